@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+// A perspective camera looking along its transform's forward. Screen points are pixels of the world's screen size
+// (origin bottom-left, y up); a screen point's z is the depth in world units in front of the camera.
+class Camera final : public Component {
+public:
+    static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
+    // The first enabled camera on an active object tagged "MainCamera", in the world's scenes; none when absent.
+    static Camera* Main(World& world);
+    static Camera* Main(); // in World::Current()
+
+    float FieldOfView() const { return _fieldOfView; } // vertical, degrees
+    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    float NearClip() const { return _near; }
+    void SetNearClip(float distance) { _near = distance; }
+    float FarClip() const { return _far; }
+    void SetFarClip(float distance) { _far = distance; }
+    Color BackgroundColor() const { return _background; }
+    void SetBackgroundColor(Color c) { _background = c; }
+
+    Vector2 PixelSize() const;
+    float Aspect() const;
+
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    // The ray from the near plane through a screen point, along the view.
+    Ray ScreenPointToRay(Vector2 screen) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const; // screen.z is the depth in front of the camera
+    Vector3 WorldToViewportPoint(Vector3 world) const; // x, y in [0, 1] across the screen
+
+private:
+    float _fieldOfView = 60;
+    float _near = 0.3f;
+    float _far = 1000;
+    Color _background = Color::FromHex(0x1f2733);
+};
+
+} // namespace Engine

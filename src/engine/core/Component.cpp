@@ -1,0 +1,58 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+World& Component::GetWorld() const { return _gameObject->GetWorld(); }
+
+bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyMarked && _gameObject->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    RefreshEnabledState();
+}
+
+void Component::InvokeAwake() {
+    if (_awakened) {
+        return;
+    }
+    _awakened = true;
+    Awake();
+}
+
+void Component::RefreshEnabledState() {
+    const bool shouldBeEnabled = _enabled && !_destroyMarked && _gameObject->ActiveInHierarchy();
+    if (shouldBeEnabled == _enableInvoked) {
+        return;
+    }
+    _enableInvoked = shouldBeEnabled;
+    if (shouldBeEnabled) {
+        OnEnable();
+        if (!_started) {
+            GetWorld().QueueStart(*this);
+        }
+    } else {
+        OnDisable();
+    }
+}
+
+void Component::InvokeStart() {
+    if (_started || !IsActiveAndEnabled()) {
+        return;
+    }
+    _started = true;
+    Start();
+}
+
+} // namespace Engine

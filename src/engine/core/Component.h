@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+
+// Base of every component. The engine calls the hooks below on the main thread, in this order over a component's life:
+//   Awake       once, when its scene object is first active in the hierarchy (at once if it already is);
+//   OnEnable    each time it becomes enabled while its object is active in the hierarchy (right after Awake the first
+//               time);
+//   Start       once, before its first Update, in the frame's start step;
+//   FixedUpdate, Update, LateUpdate   while enabled and active;
+//   OnTriggerEnter/Stay/Exit          each fixed step, for trigger contacts of its object's colliders;
+//   OnDisable   when it stops being enabled and active (also before OnDestroy);
+//   OnDestroy   once, when it is destroyed at the end of a frame, if it was ever awake.
+// Components of an inactive object (or of a child inactive through its parent) get none of them.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return _started; }
+    bool IsMarkedForDestroy() const { return _destroyMarked; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Physics;
+
+    void RefreshEnabledState(); // calls OnEnable/OnDisable when the effective state changed
+    void InvokeAwake();
+    void InvokeStart();
+
+    GameObject* _gameObject = nullptr; // owner; outlives the component
+    bool _enabled = true;
+    bool _awakened = false;
+    bool _enableInvoked = false; // OnEnable ran and OnDisable has not balanced it yet
+    bool _started = false;
+    bool _destroyMarked = false;
+};
+
+} // namespace Engine
+
+#include "engine/core/GameObject.h" // Component::GetComponent is defined there

@@ -1,0 +1,104 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+} // namespace
+
+int Transform::GetSiblingIndex() const {
+    if (!_parent) {
+        return 0;
+    }
+    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
+    return static_cast<int>(it - _parent->_children.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : _children) {
+        if (child->GetGameObject().GetName() == childName) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void Transform::DetachFromParent() {
+    if (_parent) {
+        std::erase(_parent->_children, this);
+        _parent = nullptr;
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) {
+        return;
+    }
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("Transform::SetParent: cannot parent '" + GetGameObject().GetName() + "' under its own descendant '" +
+                   parent->GetGameObject().GetName() + "'");
+        return;
+    }
+    const Vector3 worldPosition = Position();
+    const Quaternion worldRotation = Rotation();
+    const Vector3 worldScale = LossyScale();
+
+    DetachFromParent();
+    _parent = parent;
+    if (parent) {
+        parent->_children.push_back(this);
+        // A child lives in its parent's scene.
+        Scene::MoveHierarchy(GetGameObject(), parent->GetGameObject().GetScene());
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
+        _localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)};
+    }
+    GetGameObject().RefreshActiveInHierarchy();
+}
+
+Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(Vector3 world) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+
+void Transform::SetRotation(Quaternion world) {
+    _localRotation = (_parent ? Quaternion::Inverse(_parent->Rotation()) * world : world).Normalized();
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 scale = LossyScale();
+    const Vector3 rotated = Quaternion::Inverse(Rotation()) * (world - Position());
+    return {SafeDivide(rotated.x, scale.x), SafeDivide(rotated.y, scale.y), SafeDivide(rotated.z, scale.z)};
+}
+
+} // namespace Engine

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+class Input;
+class Physics;
+
+// Points of the frame where engine services (tweens, animators, routines, the UI's pointer routing, the preferences'
+// flush, the front end's drawing) run. A frame, as World::Step runs it:
+//   1. each fixed step owed: FixedUpdate of every active component, trigger contacts, then FixedStep hooks;
+//   2. Input hooks (queued pointer and key events are delivered here);
+//   3. Start where owed, then Update;
+//   4. AfterUpdate hooks (routines waiting for the next frame, for seconds or for a condition);
+//   5. Animation hooks, then Tweens hooks;
+//   6. LateUpdate, then Render hooks;
+//   7. EndOfFrame hooks, then deferred destroys, then FrameEnd hooks (the preferences' write-behind).
+enum class FramePhase { FixedStep, Input, AfterUpdate, Animation, Tweens, Render, EndOfFrame, FrameEnd };
+
+using HookId = uint64_t;
+
+// A service owned by a world (tweens, animators, audio, ...). Created on first use through World::GetSystem and
+// destroyed with the world, after every scene object is gone.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+};
+
+// One running game: its scenes, clock, physics, input and frame loop. Tests make one world each and drive it with
+// Step; the game makes one for the process. The most recently created live world is World::Current().
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Physics& GetPhysics() { return *_physics; }
+    Input& GetInput() { return *_input; }
+
+    // Screen size in pixels (origin bottom-left, y up). Headless default 1080 x 1920.
+    Vector2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(Vector2 pixels) { _screenSize = pixels; }
+
+    // Scenes. The persistent scene holds objects marked to survive scene changes; it is never unloaded.
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    Scene& ActiveScene() { return *_activeScene; }
+    void SetActiveScene(Scene& scene) { _activeScene = &scene; }
+    Scene& PersistentScene() { return *_persistentScene; }
+    Scene* FindScene(std::string_view name) const;
+    // Destroys the scene's objects (at the end of this frame) and drops the scene. The persistent scene stays.
+    void UnloadScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+
+    // Creates an object in the active scene, or under parent (in the parent's scene).
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr, bool active = true);
+    // Marks the object (and its children) or the component; hooks run and memory goes at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Moves a root object (with its children) to the persistent scene.
+    void DontDestroyOnLoad(GameObject& object);
+
+    HookId AddHook(FramePhase phase, std::function<void()> hook, int order = 0);
+    void RemoveHook(HookId id); // safe from inside a hook
+
+    template <typename T>
+    T& GetSystem() {
+        auto it = _systems.find(std::type_index(typeid(T)));
+        if (it != _systems.end()) {
+            return static_cast<T&>(*it->second);
+        }
+        auto system = std::make_unique<T>(*this);
+        T& ref = *system;
+        _systemOrder.push_back(system.get());
+        _systems.emplace(std::type_index(typeid(T)), std::move(system));
+        return ref;
+    }
+    template <typename T>
+    T* FindSystem() const {
+        auto it = _systems.find(std::type_index(typeid(T)));
+        return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Advances one frame by realSeconds of real time (negative or NaN counts as 0).
+    void Step(float realSeconds);
+    // Steps frames of frameSeconds each until seconds of real time have passed.
+    void Run(double seconds, float frameSeconds = 1.0f / 60.0f);
+
+    size_t PendingDestroyCount() const { return _pendingDestroy.size(); }
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+
+    struct Hook {
+        HookId Id;
+        int Order;
+        std::function<void()> Call;
+        bool Removed = false;
+    };
+
+    void RunHooks(FramePhase phase);
+    void RunFixedStep();
+    template <typename Call>
+    void ForEachActiveComponent(Call&& call);
+    void RunStarts();
+    void FlushDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void QueueStart(Component& component) { _pendingStart.emplace_back(&component); }
+
+    Time _time;
+    Vector2 _screenSize{1080, 1920};
+    std::unique_ptr<Physics> _physics;
+    std::unique_ptr<Input> _input;
+    std::vector<std::unique_ptr<Scene>> _scenes; // persistent scene first
+    Scene* _activeScene = nullptr;
+    Scene* _persistentScene = nullptr;
+    std::vector<Handle<Component>> _pendingStart;
+    std::vector<Handle<GameObject>> _pendingDestroy;
+    std::vector<Handle<Component>> _pendingComponentDestroy;
+    std::vector<Scene*> _pendingSceneUnload;
+    std::deque<Hook> _hooks[8]; // a deque, so a hook added while its phase runs leaves the running one in place
+    bool _hooksNeedSort = false;
+    int _hookDepth = 0;
+    HookId _nextHookId = 1;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> _systems;
+    std::vector<WorldSystem*> _systemOrder; // creation order; destroyed in reverse
+    World* _previousCurrent;
+};
+
+} // namespace Engine

@@ -1,0 +1,268 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+GameObject& RaycastHit::GetGameObject() const { return HitCollider->GetGameObject(); }
+
+Transform& RaycastHit::GetTransform() const { return HitCollider->GetTransform(); }
+
+void Physics::Unregister(Collider& collider) { std::erase(_colliders, &collider); }
+
+bool Physics::Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const {
+    if (!c.TakesPart() || c.GetGameObject().IsMarkedForDestroy()) {
+        return false;
+    }
+    if (triggers == QueryTriggerInteraction::Ignore && c.IsTrigger()) {
+        return false;
+    }
+    return LayerMask::Contains(layerMask, c.GetGameObject().GetLayer());
+}
+
+namespace {
+
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
+}
+
+// Entry distance of a ray into an axis-aligned box; false when it misses within maxDistance. Starting inside counts
+// as a hit at 0.
+bool RayAabb(Vector3 origin, Vector3 direction, const Bounds& box, float maxDistance, float& distance, Vector3& normal) {
+    float tEnter = 0, tExit = maxDistance;
+    normal = {};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) < 1e-12f) {
+            if (origin[axis] < box.Min[axis] || origin[axis] > box.Max[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float t1 = (box.Min[axis] - origin[axis]) / direction[axis];
+        float t2 = (box.Max[axis] - origin[axis]) / direction[axis];
+        float sign = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            sign = 1;
+        }
+        if (t1 > tEnter) {
+            tEnter = t1;
+            normal = {};
+            normal[axis] = sign;
+        }
+        tExit = std::min(tExit, t2);
+        if (tEnter > tExit) {
+            return false;
+        }
+    }
+    distance = tEnter;
+    return true;
+}
+
+} // namespace
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask,
+                                            QueryTriggerInteraction triggers) const {
+    std::vector<RaycastHit> hits;
+    const Vector3 direction = ray.Direction.Normalized();
+    if (direction.SqrMagnitude() == 0 || !(maxDistance >= 0)) {
+        return hits;
+    }
+    for (Collider* c : _colliders) {
+        if (!Accepts(*c, layerMask, triggers)) {
+            continue;
+        }
+        float distance;
+        Vector3 normal;
+        if (c->IntersectRay(ray.Origin, direction, maxDistance, distance, normal)) {
+            hits.push_back({c, ray.Origin + direction * distance, normal, distance});
+        }
+    }
+    SortByDistance(hits);
+    return hits;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers) const {
+    const Vector3 direction = ray.Direction.Normalized();
+    if (direction.SqrMagnitude() == 0 || !(maxDistance >= 0)) {
+        return false;
+    }
+    bool found = false;
+    for (Collider* c : _colliders) {
+        if (!Accepts(*c, layerMask, triggers)) {
+            continue;
+        }
+        float distance;
+        Vector3 normal;
+        if (c->IntersectRay(ray.Origin, direction, maxDistance, distance, normal) && (!found || distance < hit.Distance)) {
+            hit = {c, ray.Origin + direction * distance, normal, distance};
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::vector<RaycastHit> Physics::Sweep(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
+                                       float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
+                                       bool nearestOnly) const {
+    std::vector<RaycastHit> hits;
+    const Vector3 dir = direction.Normalized();
+    if (dir.SqrMagnitude() == 0 || !(maxDistance >= 0)) {
+        return hits;
+    }
+    // World-aligned extent of the (possibly rotated) swept box.
+    const Vector3 ax = orientation * Vector3{halfExtents.x, 0, 0};
+    const Vector3 ay = orientation * Vector3{0, halfExtents.y, 0};
+    const Vector3 az = orientation * Vector3{0, 0, halfExtents.z};
+    const Vector3 e{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+                    std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+    for (Collider* c : _colliders) {
+        if (!Accepts(*c, layerMask, triggers)) {
+            continue;
+        }
+        const Bounds b = c->WorldBounds();
+        const Bounds grown{b.Min - e, b.Max + e}; // the box's centre hits this where the box touches b
+        float distance;
+        Vector3 normal;
+        if (!RayAabb(center, dir, grown, maxDistance, distance, normal)) {
+            continue;
+        }
+        RaycastHit hit{c, center, -dir, distance};
+        if (distance > 0) {
+            // Contact point: the moved box's centre pushed onto b's surface along the entry normal.
+            const Vector3 moved = center + dir * distance;
+            Vector3 p;
+            for (int axis = 0; axis < 3; ++axis) {
+                p[axis] = std::clamp(moved[axis], b.Min[axis], b.Max[axis]);
+            }
+            hit.Point = p;
+            hit.Normal = normal;
+        }
+        if (nearestOnly && !hits.empty()) {
+            if (hit.Distance < hits[0].Distance) {
+                hits[0] = hit;
+            }
+        } else {
+            hits.push_back(hit);
+        }
+    }
+    SortByDistance(hits);
+    return hits;
+}
+
+bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, Quaternion orientation,
+                      float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers) const {
+    auto hits = Sweep(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers, true);
+    if (hits.empty()) {
+        return false;
+    }
+    hit = hits[0];
+    return true;
+}
+
+std::vector<RaycastHit> Physics::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
+                                            Quaternion orientation, float maxDistance, int32_t layerMask,
+                                            QueryTriggerInteraction triggers) const {
+    return Sweep(center, halfExtents, direction, orientation, maxDistance, layerMask, triggers, false);
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                           int32_t layerMask, QueryTriggerInteraction triggers) const {
+    const Vector3 ax = orientation * Vector3{halfExtents.x, 0, 0};
+    const Vector3 ay = orientation * Vector3{0, halfExtents.y, 0};
+    const Vector3 az = orientation * Vector3{0, 0, halfExtents.z};
+    const Vector3 e{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+                    std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+    const Bounds query{center - e, center + e};
+    std::vector<Collider*> out;
+    for (Collider* c : _colliders) {
+        if (Accepts(*c, layerMask, triggers) && c->WorldBounds().Intersects(query)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+uint64_t KeyOf(const Object& o) { return (uint64_t(o.SlotIndex()) << 32) | o.SlotGeneration(); }
+
+template <typename Hook>
+void TellComponents(GameObject& go, Hook&& hook) {
+    const auto& components = go.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (c.IsActiveAndEnabled()) {
+            hook(c);
+        }
+    }
+}
+
+} // namespace
+
+void Physics::RunTriggerContacts() {
+    std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> now;
+    // Copy: contact hooks may add or remove colliders.
+    const std::vector<Collider*> colliders = _colliders;
+    for (Collider* trigger : colliders) {
+        if (!trigger->IsTrigger() || !Accepts(*trigger, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
+            continue;
+        }
+        const Bounds tb = trigger->WorldBounds();
+        for (Collider* other : colliders) {
+            if (other == trigger || &other->GetGameObject() == &trigger->GetGameObject() ||
+                !Accepts(*other, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
+                continue;
+            }
+            // Two triggers touching make one pair, not two.
+            if (other->IsTrigger() && KeyOf(*other) < KeyOf(*trigger)) {
+                continue;
+            }
+            if (tb.Intersects(other->WorldBounds())) {
+                now.emplace(ContactKey{KeyOf(*trigger), KeyOf(*other)}, std::pair{Handle<Collider>(trigger), Handle<Collider>(other)});
+            }
+        }
+    }
+    for (auto& [key, pair] : now) {
+        const bool entered = !_contacts.contains(key);
+        Collider* a = pair.first.Get();
+        Collider* b = pair.second.Get();
+        if (!a || !b) {
+            continue;
+        }
+        if (entered) {
+            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*b); });
+            if ((b = pair.second.Get()) && (a = pair.first.Get())) {
+                TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*a); });
+            }
+        }
+        if ((a = pair.first.Get()) && (b = pair.second.Get())) {
+            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*b); });
+        }
+        if ((a = pair.first.Get()) && (b = pair.second.Get())) {
+            TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*a); });
+        }
+    }
+    for (auto& [key, pair] : _contacts) {
+        if (now.contains(key)) {
+            continue;
+        }
+        Collider* a = pair.first.Get();
+        Collider* b = pair.second.Get();
+        if (a && b) {
+            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*b); });
+            if ((a = pair.first.Get()) && (b = pair.second.Get())) {
+                TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*a); });
+            }
+        }
+    }
+    _contacts = std::move(now);
+}
+
+} // namespace Engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/LayerMask.h"
+
+namespace Engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+
+struct RaycastHit {
+    Collider* HitCollider = nullptr; // valid for the frame of the query
+    Vector3 Point;
+    Vector3 Normal;
+    float Distance = 0;
+
+    GameObject& GetGameObject() const;
+    Transform& GetTransform() const;
+};
+
+enum class QueryTriggerInteraction { Collide, Ignore };
+
+// Physics queries over the colliders of one world, brute force (a level has a few hundred boxes). Every query skips
+// disabled colliders, colliders of inactive objects and layers outside the mask. Ray casts are exact against the
+// boxes' rotated shapes; box casts and trigger contacts use the world-aligned bounds of each box, which is exact for
+// the unrotated boxes the game uses.
+class Physics {
+public:
+    static constexpr float INFINITE_DISTANCE = FLT_MAX;
+
+    explicit Physics(World& world) : _world(&world) {}
+
+    // Nearest hit along the ray (direction need not be unit length), within maxDistance.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITE_DISTANCE,
+                 int32_t layerMask = LayerMask::DEFAULT_RAYCAST_LAYERS,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
+    // Every hit, nearest first (ties in the colliders' creation order).
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
+                                       int32_t layerMask = LayerMask::DEFAULT_RAYCAST_LAYERS,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
+
+    // Sweeps a box (centre, half extents, orientation) along direction. Boxes it overlaps at the start are hit at
+    // distance 0 with the sweep's start as their point.
+    bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
+                 Quaternion orientation = Quaternion::Identity(), float maxDistance = INFINITE_DISTANCE,
+                 int32_t layerMask = LayerMask::DEFAULT_RAYCAST_LAYERS,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
+    std::vector<RaycastHit> BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
+                                       Quaternion orientation = Quaternion::Identity(),
+                                       float maxDistance = INFINITE_DISTANCE,
+                                       int32_t layerMask = LayerMask::DEFAULT_RAYCAST_LAYERS,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
+
+    // Colliders whose bounds overlap the box.
+    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
+                                      Quaternion orientation = Quaternion::Identity(),
+                                      int32_t layerMask = LayerMask::DEFAULT_RAYCAST_LAYERS,
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
+
+    // Each fixed step: OnTriggerEnter / OnTriggerStay / OnTriggerExit for every trigger and every collider of another
+    // object overlapping it, told to the components of both objects.
+    void RunTriggerContacts();
+
+    size_t ColliderCount() const { return _colliders.size(); }
+
+private:
+    friend class Collider;
+    void Register(Collider& collider) { _colliders.push_back(&collider); }
+    void Unregister(Collider& collider);
+    bool Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const;
+    std::vector<RaycastHit> Sweep(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
+                                  float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
+                                  bool nearestOnly) const;
+
+    using ContactKey = std::pair<uint64_t, uint64_t>; // (trigger, other) as slot and generation
+    World* _world;
+    std::vector<Collider*> _colliders; // registration order; owned by their objects
+    std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> _contacts; // touching at the last fixed step
+};
+
+} // namespace Engine
