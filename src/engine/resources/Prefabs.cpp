@@ -24,7 +24,9 @@ void Prefabs::Register(std::string name, BuildFunction build, bool startActive) 
     Registry()[std::move(name)] = {std::move(build), startActive};
 }
 
-bool Prefabs::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Prefabs::Has(std::string_view name) {
+    return Registry().find(name) != Registry().end();
+}
 
 std::vector<std::string> Prefabs::Names() {
     std::vector<std::string> names;
