@@ -1,0 +1,107 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerRouter.h"
+
+namespace Engine::UI {
+
+namespace {
+
+void CollectFrom(const GameObject& object, const LayoutFrame& frame, float alpha, bool blocksRaycasts,
+                 std::vector<GraphicVisit>& out) {
+    const auto& components = object.Components();
+    for (const auto& component : components) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (group && group->IsActiveAndEnabled()) {
+            alpha *= group->Alpha();
+            blocksRaycasts = blocksRaycasts && group->BlocksRaycasts();
+        }
+    }
+    for (const auto& component : components) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic && graphic->IsActiveAndEnabled()) {
+            out.push_back({graphic, frame, alpha, blocksRaycasts});
+        }
+    }
+    const Transform& transform = object.GetTransform();
+    for (size_t i = 0; i < transform.ChildCount(); ++i) {
+        const GameObject& child = transform.GetChild(i).GetGameObject();
+        if (!child.ActiveInHierarchy() || child.GetComponent<Canvas>()) {
+            continue;
+        }
+        const RectTransform* rect = child.GetComponent<RectTransform>();
+        CollectFrom(child, rect ? rect->LayoutIn(frame) : frame, alpha, blocksRaycasts, out);
+    }
+}
+
+} // namespace
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    _match = std::isnan(match) ? 0.5f : std::clamp(match, 0.0f, 1.0f);
+}
+
+float Canvas::ScaleFactor() const {
+    const Vector2 screen = GetWorld().ScreenSize();
+    const Vector2 reference = _referenceResolution;
+    if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) {
+        return 1;
+    }
+    const float logWidth = std::log2(screen.x / reference.x);
+    const float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * _match);
+}
+
+LayoutFrame Canvas::RootFrame() const {
+    return LayoutFrame::Screen(GetWorld().ScreenSize(), ScaleFactor());
+}
+
+std::vector<GraphicVisit> Canvas::CollectGraphics() const {
+    std::vector<GraphicVisit> out;
+    if (IsActiveAndEnabled()) {
+        CollectFrom(GetGameObject(), RootFrame(), 1, true, out);
+    }
+    return out;
+}
+
+void Canvas::OnEnable() {
+    World& world = GetWorld();
+    world.GetSystem<CanvasRegistry>().Add(*this);
+    world.GetSystem<PointerRouter>(); // a world with a canvas routes pointers through it
+}
+
+void Canvas::OnDisable() {
+    if (auto* registry = GetWorld().FindSystem<CanvasRegistry>()) {
+        registry->Remove(*this);
+    }
+}
+
+void CanvasRegistry::Add(Canvas& canvas) {
+    canvas._enableSequence = _nextSequence++;
+    _canvases.emplace_back(&canvas);
+}
+
+void CanvasRegistry::Remove(Canvas& canvas) {
+    std::erase_if(_canvases, [&](const Handle<Canvas>& h) { return h.IsNone() || h.Get() == &canvas; });
+}
+
+std::vector<Canvas*> CanvasRegistry::Canvases() const {
+    std::vector<Canvas*> out;
+    for (const Handle<Canvas>& handle : _canvases) {
+        if (Canvas* canvas = handle.Get(); canvas && canvas->IsActiveAndEnabled()) {
+            out.push_back(canvas);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()
+                                                : a->_enableSequence < b->_enableSequence;
+    });
+    return out;
+}
+
+} // namespace Engine::UI
