@@ -25,13 +25,7 @@ Bounds BoxCollider::WorldBounds() const {
     const Quaternion rotation = t.Rotation();
     const Vector3 half = Vector3::Scale(t.LossyScale(), _size) * 0.5f;
     const Vector3 center = t.TransformPoint(_center);
-    // Extent of the rotated box along each world axis.
-    const Vector3 ax = rotation * Vector3{half.x, 0, 0};
-    const Vector3 ay = rotation * Vector3{0, half.y, 0};
-    const Vector3 az = rotation * Vector3{0, 0, half.z};
-    const Vector3 e{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-                    std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-    return {center - e, center + e};
+    return OrientedBoxBounds(center, half, rotation);
 }
 
 bool BoxCollider::IsAxisAligned() const {
@@ -44,47 +38,17 @@ bool BoxCollider::IntersectRay(const Vector3& origin, const Vector3& direction, 
     const Transform& t = GetTransform();
     const Quaternion inverse = Quaternion::Inverse(t.Rotation());
     const Vector3 scale = t.LossyScale();
-    const Vector3 half = Vector3::Scale(scale, _size) * 0.5f; // box half size in world units, along its own axes
+    const Vector3 s = Vector3::Scale(scale, _size) * 0.5f;
+    const Vector3 half{std::abs(s.x), std::abs(s.y), std::abs(s.z)}; // in world units, along the box's own axes
     const Vector3 center = t.TransformPoint(_center);
     // In the box's frame (rotation undone, scale kept) the distance parameter stays in world units.
     const Vector3 o = inverse * (origin - center);
     const Vector3 d = inverse * direction;
-    float tEnter = -INFINITY, tExit = INFINITY;
-    int enterAxis = -1;
-    float enterSign = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float h = std::abs(half[axis]);
-        if (std::abs(d[axis]) < 1e-12f) {
-            if (o[axis] < -h || o[axis] > h) {
-                return false;
-            }
-            continue;
-        }
-        float t1 = (-h - o[axis]) / d[axis];
-        float t2 = (h - o[axis]) / d[axis];
-        float sign = -1; // entering through the negative face
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            sign = 1;
-        }
-        if (t1 > tEnter) {
-            tEnter = t1;
-            enterAxis = axis;
-            enterSign = sign;
-        }
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) {
-            return false;
-        }
+    const Bounds box{-half, half};
+    if (!RayBox(o, d, InverseDirection(d), box, maxDistance, false, distance, normal)) {
+        return false;
     }
-    if (enterAxis < 0 || tEnter < 0 || tEnter > maxDistance) {
-        return false; // parallel inside, starts inside, or too far
-    }
-    distance = tEnter;
-    Vector3 local;
-    local[enterAxis] = enterSign;
-    normal = (t.Rotation() * local).Normalized();
+    normal = (t.Rotation() * normal).Normalized();
     return true;
 }
-
 } // namespace Engine

@@ -3,22 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Geometry.h"
 
 namespace Engine {
-
-// World-space axis-aligned box.
-struct Bounds {
-    Vector3 Min, Max;
-    Vector3 Center() const { return (Min + Max) * 0.5f; }
-    Vector3 Extents() const { return (Max - Min) * 0.5f; }
-    bool Intersects(const Bounds& o) const {
-        return Min.x <= o.Max.x && Max.x >= o.Min.x && Min.y <= o.Max.y && Max.y >= o.Min.y && Min.z <= o.Max.z &&
-               Max.z >= o.Min.z;
-    }
-    bool Contains(Vector3 p) const {
-        return p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y && p.z >= Min.z && p.z <= Max.z;
-    }
-};
 
 // Base of the colliders physics queries look at. A collider takes part while it is enabled and its object is
 // active in the hierarchy; disabling it hides it from every query and contact.

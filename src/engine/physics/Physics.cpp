@@ -51,52 +51,6 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
                      [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
 }
 
-// Entry distance of a ray into an axis-aligned box; false when it misses within maxDistance. Starting inside is a
-// hit at 0 when insideHits, else a miss. inverse holds 1 / direction per axis (infinite where direction is 0).
-bool RayAabb(Vector3 origin, Vector3 direction, Vector3 inverse, const Bounds& box, float maxDistance, bool insideHits,
-             float& distance, Vector3& normal) {
-    float tEnter = insideHits ? 0.0f : -INFINITY, tExit = maxDistance;
-    int enterAxis = -1;
-    float enterSign = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (direction[axis] == 0) {
-            if (origin[axis] < box.Min[axis] || origin[axis] > box.Max[axis]) {
-                return false;
-            }
-            continue;
-        }
-        float t1 = (box.Min[axis] - origin[axis]) * inverse[axis];
-        float t2 = (box.Max[axis] - origin[axis]) * inverse[axis];
-        float sign = -1;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            sign = 1;
-        }
-        if (t1 > tEnter) {
-            tEnter = t1;
-            enterAxis = axis;
-            enterSign = sign;
-        }
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) {
-            return false;
-        }
-    }
-    if (tEnter < 0) {
-        return false; // started inside
-    }
-    distance = tEnter;
-    normal = {};
-    if (enterAxis >= 0) {
-        normal[enterAxis] = enterSign;
-    }
-    return true;
-}
-
-Vector3 Inverse(Vector3 d) {
-    return {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
-}
-
 } // namespace
 
 bool Physics::RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance,
@@ -104,7 +58,7 @@ bool Physics::RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 in
     float distance;
     Vector3 normal;
     // The cached bounds reject most colliders without touching them.
-    if (!RayAabb(ray.Origin, direction, inverse, _shapes[index].Box, maxDistance, false, distance, normal)) {
+    if (!RayBox(ray.Origin, direction, inverse, _shapes[index].Box, maxDistance, false, distance, normal)) {
         return false;
     }
     Collider* c = _colliders[index];
@@ -126,7 +80,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
         return hits;
     }
     RefreshShapes();
-    const Vector3 inverse = Inverse(direction);
+    const Vector3 inverse = InverseDirection(direction);
     for (size_t i = 0; i < _colliders.size(); ++i) {
         RaycastHit hit;
         if (RayHit(i, ray, direction, inverse, maxDistance, layerMask, triggers, hit)) {
@@ -144,7 +98,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
         return false;
     }
     RefreshShapes();
-    const Vector3 inverse = Inverse(direction);
+    const Vector3 inverse = InverseDirection(direction);
     bool found = false;
     for (size_t i = 0; i < _colliders.size(); ++i) {
         RaycastHit candidate;
@@ -167,19 +121,15 @@ std::vector<RaycastHit> Physics::Sweep(Vector3 center, Vector3 halfExtents, Vect
         return hits;
     }
     // World-aligned extent of the (possibly rotated) swept box.
-    const Vector3 ax = orientation * Vector3{halfExtents.x, 0, 0};
-    const Vector3 ay = orientation * Vector3{0, halfExtents.y, 0};
-    const Vector3 az = orientation * Vector3{0, 0, halfExtents.z};
-    const Vector3 e{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-                    std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+    const Vector3 e = OrientedBoxBounds({}, halfExtents, orientation).Max;
     RefreshShapes();
-    const Vector3 inverse = Inverse(dir);
+    const Vector3 inverse = InverseDirection(dir);
     for (size_t i = 0; i < _colliders.size(); ++i) {
         const Bounds& b = _shapes[i].Box;
         const Bounds grown{b.Min - e, b.Max + e}; // the box's centre hits this where the box touches b
         float distance;
         Vector3 normal;
-        if (!RayAabb(center, dir, inverse, grown, maxDistance, true, distance, normal)) {
+        if (!RayBox(center, dir, inverse, grown, maxDistance, true, distance, normal)) {
             continue;
         }
         Collider* c = _colliders[i];
@@ -227,12 +177,7 @@ std::vector<RaycastHit> Physics::BoxCastAll(Vector3 center, Vector3 halfExtents,
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
                                            int32_t layerMask, QueryTriggerInteraction triggers) const {
-    const Vector3 ax = orientation * Vector3{halfExtents.x, 0, 0};
-    const Vector3 ay = orientation * Vector3{0, halfExtents.y, 0};
-    const Vector3 az = orientation * Vector3{0, 0, halfExtents.z};
-    const Vector3 e{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-                    std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-    const Bounds query{center - e, center + e};
+    const Bounds query = OrientedBoxBounds(center, halfExtents, orientation);
     std::vector<Collider*> out;
     RefreshShapes();
     for (size_t i = 0; i < _colliders.size(); ++i) {
