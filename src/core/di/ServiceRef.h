@@ -17,6 +17,10 @@ private:
     std::string _message;
 };
 
+class ServiceRef;
+template <typename T>
+concept NotServiceRef = !std::is_same_v<std::remove_cv_t<T>, ServiceRef>;
+
 // A non-owning, type-checked reference to an object kept in the dependency container. It remembers the object's
 // address as the type it was handed over as and, for a polymorphic object, the address and type of the whole (most
 // derived) object, so it can be read back as either of those two types and as nothing else: reading it as any other
@@ -25,9 +29,8 @@ class ServiceRef {
 public:
     ServiceRef() = default;
 
-    template <typename T>
-    requires(!std::is_same_v<std::remove_cv_t<T>, ServiceRef>) ServiceRef(T& object)
-        : _address(&object), _type(&typeid(T)) {
+    template <NotServiceRef T>
+    ServiceRef(T& object) : _address(&object), _type(&typeid(T)) {
         static_assert(!std::is_const_v<T>, "services are registered as modifiable objects");
         if constexpr (std::is_polymorphic_v<T>) {
             _wholeAddress = dynamic_cast<void*>(&object);

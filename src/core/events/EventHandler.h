@@ -68,6 +68,15 @@ struct CallableOps {
 template <typename T>
 struct IsEventHandler : std::false_type {};
 
+// R can call members of C: C itself or a class derived from it. Mutable receivers take non-const members.
+template <typename R, typename C>
+concept ReceiverOf = std::is_base_of_v<C, R>;
+template <typename R, typename C>
+concept MutableReceiverOf = ReceiverOf<R, C> && !std::is_const_v<R>;
+
+template <typename F, typename... Args>
+concept WrappableCallable = !IsEventHandler<std::remove_cvref_t<F>>::value && std::invocable<F&, Args...>;
+
 } // namespace detail
 
 template <typename Signature>
@@ -85,19 +94,18 @@ public:
     EventHandler() = default; // empty: the bus skips it
 
     // receiver may be of a class derived from the one that declares method.
-    template <typename R, typename C>
-    requires(std::is_base_of_v<C, R> && !std::is_const_v<R>) EventHandler(R* receiver, void (C::*method)(Args...)) {
+    template <typename C, detail::MutableReceiverOf<C> R>
+    EventHandler(R* receiver, void (C::*method)(Args...)) {
         Bind<C>(static_cast<C*>(receiver), method);
     }
-    template <typename R, typename C>
-    requires std::is_base_of_v<C, R> EventHandler(const R* receiver, void (C::*method)(Args...) const) {
+    template <typename C, detail::ReceiverOf<C> R>
+    EventHandler(const R* receiver, void (C::*method)(Args...) const) {
         Bind<const C>(static_cast<const C*>(receiver), method);
     }
 
     // A free function or a lambda (anything callable with these arguments).
-    template <typename F>
-    requires(!detail::IsEventHandler<std::remove_cvref_t<F>>::value && std::invocable<F&, Args...>)
-        EventHandler(F&& function) {
+    template <detail::WrappableCallable<Args...> F>
+    EventHandler(F&& function) {
         using Stored = std::decay_t<F>;
         _core.Ops = &detail::CallableOps<Stored, Args...>::TABLE;
         _core.Callable = std::make_shared<Stored>(std::forward<F>(function));
@@ -142,22 +150,20 @@ using ParameterlessHandler = EventHandler<void()>;
 // Handler(this, &Lane::OnLevelCompleted): a typed handler when the member takes the record, a parameterless one when
 // it takes nothing. Give the record type first (Handler<Events::OnLevelLoaded>(this, &X::OnLevelLoaded)) to pick the
 // typed overload of an overloaded member.
-template <typename E, typename R, typename C>
-requires(std::is_base_of_v<C, R> && !std::is_const_v<R>) TypedHandler<E> Handler(R* receiver,
-                                                                                 void (C::*method)(const E&)) {
+template <typename E, typename C, detail::MutableReceiverOf<C> R>
+TypedHandler<E> Handler(R* receiver, void (C::*method)(const E&)) {
     return TypedHandler<E>(receiver, method);
 }
-template <typename E, typename R, typename C>
-requires std::is_base_of_v<C, R> TypedHandler<E> Handler(const R* receiver, void (C::*method)(const E&) const) {
+template <typename E, typename C, detail::ReceiverOf<C> R>
+TypedHandler<E> Handler(const R* receiver, void (C::*method)(const E&) const) {
     return TypedHandler<E>(receiver, method);
 }
-template <typename R, typename C>
-requires(std::is_base_of_v<C, R> && !std::is_const_v<R>) ParameterlessHandler
-    Handler(R* receiver, void (C::*method)()) {
+template <typename C, detail::MutableReceiverOf<C> R>
+ParameterlessHandler Handler(R* receiver, void (C::*method)()) {
     return ParameterlessHandler(receiver, method);
 }
-template <typename R, typename C>
-requires std::is_base_of_v<C, R> ParameterlessHandler Handler(const R* receiver, void (C::*method)() const) {
+template <typename C, detail::ReceiverOf<C> R>
+ParameterlessHandler Handler(const R* receiver, void (C::*method)() const) {
     return ParameterlessHandler(receiver, method);
 }
 

@@ -31,6 +31,8 @@ struct Probe {
         RunOnce();
     }
     void Other() { _calls->push_back(Name + " other"); }
+    void Both() { _calls->push_back(Name + " both"); }
+    void Both(const Events::OnLevelStarted& e) { _calls->push_back(Name + " both(" + std::to_string(e.Level) + ")"); }
     void Inspect() const { _calls->push_back(Name + " const"); }
 
     void RunOnce() {
@@ -59,14 +61,16 @@ Calls FireAndCollect(EventBus& bus, Calls& calls, int level = 1) {
 TEST(EventBus, TypedHandlersRunBeforeParameterlessOnesEachInSubscriptionOrder) {
     EventBus bus;
     Calls calls;
-    Probe a(calls, "a"), b(calls, "b"), c(calls, "c"), d(calls, "d");
+    Probe a(calls, "a"), b(calls, "b"), c(calls, "c"), d(calls, "d"), e(calls, "e");
     bus.Subscribe<Events::OnLevelStarted>(Handler(&a, &Probe::Plain));
+    bus.Subscribe<Events::OnLevelStarted>(ParameterlessHandler(&e, &Probe::Both)); // overloads: picked by the kind
     bus.Subscribe<Events::OnLevelStarted>(Handler(&b, &Probe::Typed));
     bus.Subscribe<Events::OnLevelStarted>(Handler(&c, &Probe::Plain));
+    bus.Subscribe<Events::OnLevelStarted>(Handler<Events::OnLevelStarted>(&e, &Probe::Both));
     bus.Subscribe<Events::OnLevelStarted>(Handler(&d, &Probe::Typed));
 
     Engine::CapturingLogSink log;
-    EXPECT_EQ((Calls{"b(7)", "d(7)", "a", "c"}), FireAndCollect(bus, calls, 7));
+    EXPECT_EQ((Calls{"b(7)", "e both(7)", "d(7)", "a", "e both", "c"}), FireAndCollect(bus, calls, 7));
     calls.clear();
     bus.Fire(Events::OnLevelCompleted{}); // nobody listens: no call, no line
     EXPECT_TRUE(calls.empty());
