@@ -195,9 +195,13 @@ TEST(Animator, DestroyedAnimatorsLeaveTheSystem) {
     MinerRig rig;
     rig.StartHitting(1);
     rig.world.Step(0.1f);
-    rig.recorder->OnEvent = [&rig] { rig.world.Destroy(*rig.miner); };
+    int hits = 0; // the recorder goes with the object
+    rig.recorder->OnEvent = [&rig, &hits] {
+        ++hits;
+        rig.world.Destroy(*rig.miner);
+    };
     rig.world.Step(5);
-    EXPECT_EQ(1u, rig.recorder->Events.size()); // no more impacts once it is marked
+    EXPECT_EQ(1, hits); // no more impacts once it is marked
     rig.world.Step(1);
     EXPECT_EQ(0u, rig.world.GetSystem<Engine::AnimatorSystem>().TrackedCount());
 }
