@@ -1,0 +1,53 @@
+#include "engine/effects/ParticleEffectSystem.h"
+
+#include <algorithm>
+
+#include "engine/effects/ParticleEffect.h"
+
+namespace Engine {
+
+namespace {
+bool Live(const ParticleEffect* effect) {
+    return effect && effect->IsPlaying() && effect->IsActiveAndEnabled() &&
+           !effect->GetGameObject().IsMarkedForDestroy();
+}
+} // namespace
+
+ParticleEffectSystem::ParticleEffectSystem(World& world)
+    : _world(world), _hook(world.AddHook(
+                         FramePhase::Animation, [this] { Tick(); }, HOOK_ORDER)) {}
+
+ParticleEffectSystem::~ParticleEffectSystem() {
+    _world.RemoveHook(_hook);
+}
+
+void ParticleEffectSystem::Track(ParticleEffect& effect) {
+    if (!effect._tracked) {
+        effect._tracked = true;
+        _effects.emplace_back(&effect);
+    }
+}
+
+void ParticleEffectSystem::Tick() {
+    const float seconds = _world.GetTime().DeltaTime();
+    // Effects started by a stopped listener during this pass are appended and move from the next frame.
+    const size_t count = _effects.size();
+    for (size_t i = 0; i < count; ++i) {
+        ParticleEffect* effect = _effects[i].Get();
+        if (Live(effect)) {
+            effect->Advance(seconds);
+        }
+    }
+    std::erase_if(_effects, [](const Handle<ParticleEffect>& handle) {
+        ParticleEffect* effect = handle.Get();
+        if (Live(effect)) {
+            return false;
+        }
+        if (effect) {
+            effect->_tracked = false;
+        }
+        return true;
+    });
+}
+
+} // namespace Engine
