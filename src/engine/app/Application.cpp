@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include "engine/prefs/Preferences.h"
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -14,8 +16,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
               "Quit is called from signal handlers");
 
 struct QuittingListeners {
-    std::vector<std::pair<Application::ListenerId, std::function<void()>>> Entries;
-    Application::ListenerId NextId = 1;
+    ListenerList<> List;
     bool Notified = false;
 };
 
@@ -44,25 +45,17 @@ void Application::NotifyQuitting() {
         return;
     }
     listeners.Notified = true;
-    const auto entries = listeners.Entries; // a listener may add or remove listeners
-    for (const auto& [id, listener] : entries) {
-        const bool stillListening = std::any_of(listeners.Entries.begin(), listeners.Entries.end(),
-                                                [id = id](const auto& entry) { return entry.first == id; });
-        if (stillListening && listener) {
-            listener();
-        }
-    }
+    listeners.List.Invoke();
+    // Whatever the listeners stored reaches the disk before the process ends.
+    Preferences::Current().Flush(FlushReason::Quit);
 }
 
-Application::ListenerId Application::AddQuittingListener(std::function<void()> listener) {
-    QuittingListeners& listeners = Listeners();
-    const ListenerId id = listeners.NextId++;
-    listeners.Entries.emplace_back(id, std::move(listener));
-    return id;
+ListenerId Application::AddQuittingListener(std::function<void()> listener) {
+    return Listeners().List.AddListener(std::move(listener));
 }
 
 void Application::RemoveQuittingListener(ListenerId id) {
-    std::erase_if(Listeners().Entries, [id](const auto& entry) { return entry.first == id; });
+    Listeners().List.RemoveListener(id);
 }
 
 void Application::Reset() {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/ListenerList.h"
+
 namespace Engine {
 
 // The running process as the game sees it. Quit asks the main loop (the front end's or the simulator's) to stop; the
@@ -11,8 +13,6 @@ namespace Engine {
 // preferences flush there). Process-wide, like the process itself.
 class Application {
 public:
-    using ListenerId = uint64_t;
-
     // Safe from a signal handler: it only sets two lock-free flags.
     static void Quit(int exitCode = 0);
     static bool IsQuitRequested();

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/PreferencesTicker.h"
 
 namespace Engine {
 
@@ -20,6 +21,7 @@ World::World() : _physics(std::make_unique<Physics>(*this)), _input(std::make_un
     _scenes.push_back(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1));
     _persistentScene = _scenes.back().get();
     _activeScene = &CreateScene("Untitled");
+    GetSystem<PreferencesTicker>(); // the stored values' write-behind, at the very end of each frame
 }
 
 World::~World() {

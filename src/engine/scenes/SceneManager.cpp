@@ -1,5 +1,7 @@
 #include "engine/scenes/SceneManager.h"
 
+#include "engine/prefs/Preferences.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -146,25 +148,18 @@ void SceneManager::AdvanceLoads() {
     load->_done = true;
 }
 
-SceneManager::ListenerId SceneManager::AddSceneChangedListener(SceneChangedListener listener) {
-    const ListenerId id = _nextListenerId++;
-    _listeners.emplace_back(id, std::move(listener));
-    return id;
+ListenerId SceneManager::AddSceneChangedListener(SceneChangedListener listener) {
+    return _sceneChanged.AddListener(std::move(listener));
 }
 
 void SceneManager::RemoveSceneChangedListener(ListenerId id) {
-    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
+    _sceneChanged.RemoveListener(id);
 }
 
 void SceneManager::NotifySceneChanged(Scene& loaded) {
-    const auto listeners = _listeners; // a listener may add or remove listeners
-    for (const auto& [id, listener] : listeners) {
-        const bool stillListening = std::any_of(_listeners.begin(), _listeners.end(),
-                                                [id = id](const auto& entry) { return entry.first == id; });
-        if (stillListening && listener) {
-            listener(loaded);
-        }
-    }
+    // A scene change is a quiet moment: stored values reach the disk before the new scene plays.
+    Preferences::Current().Flush(FlushReason::SceneChange);
+    _sceneChanged.Invoke(loaded);
 }
 
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -66,7 +67,6 @@ private:
 // behind it wait for it, held or not.
 class SceneManager final : public WorldSystem {
 public:
-    using ListenerId = uint64_t;
     using SceneChangedListener = std::function<void(Scene& loaded)>;
 
     static constexpr int DEFAULT_LOAD_FRAMES = 3;
@@ -114,8 +114,7 @@ private:
     std::deque<std::shared_ptr<SceneLoadOperation>> _loads; // the first advances, the others wait
     int _loadFrames = DEFAULT_LOAD_FRAMES;
     std::string _building; // name of the scene whose builder is running, empty otherwise
-    std::vector<std::pair<ListenerId, SceneChangedListener>> _listeners;
-    ListenerId _nextListenerId = 1;
+    ListenerList<Scene&> _sceneChanged;
 };
 
 } // namespace Engine

@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Vector.h"
-#include "engine/ui/ListenerList.h"
+#include "engine/core/ListenerList.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace Engine::UI {

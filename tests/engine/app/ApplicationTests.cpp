@@ -29,7 +29,7 @@ TEST_F(ApplicationQuit, QuitOnlyRaisesTheRequestTheLoopReads) {
 
 TEST_F(ApplicationQuit, QuittingListenersAreToldOnceInOrderAndMayRemoveEachOther) {
     std::vector<std::string> told;
-    Application::ListenerId third = 0;
+    Engine::ListenerId third = 0;
     const auto first = Application::AddQuittingListener([&] {
         told.push_back("first");
         Application::RemoveQuittingListener(third);

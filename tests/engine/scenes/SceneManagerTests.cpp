@@ -216,8 +216,8 @@ TEST_F(SceneLoading, BuilderThatThrowsIsReportedAndLeavesItsSceneActiveWithWhatI
 
 TEST_F(SceneLoading, SceneChangedListenersSeeTheBuiltSceneAndMayRemoveEachOther) {
     std::vector<std::string> seen;
-    SceneManager::ListenerId second = 0;
-    const SceneManager::ListenerId first = _scenes.AddSceneChangedListener([&](Scene& loaded) {
+    Engine::ListenerId second = 0;
+    const Engine::ListenerId first = _scenes.AddSceneChangedListener([&](Scene& loaded) {
         seen.push_back("first saw " + std::string(loaded.Find("Board") ? "the board" : "no board"));
         _scenes.RemoveSceneChangedListener(second);
     });

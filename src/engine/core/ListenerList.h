@@ -1,17 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <utility>
 
-namespace Engine::UI {
+namespace Engine {
 
 // Names one listener of one list; 0 is never handed out, so a zero id reads as "no listener".
 using ListenerId = uint64_t;
 
-// The listeners of one UI notification (a click, a pointer press), called in the order they were added.
+// The listeners of one notification (a click, a scene change, a quit), called in the order they were added.
 // Whoever adds a listener keeps its id and removes it again (a button's owner on disable, say).
 //
 // Safe to change from inside a listener: a listener removed during an invocation does not run later in it, and one
@@ -90,4 +91,4 @@ private:
     int _depth = 0; // invocations running; nested ones happen when a listener triggers the same notification
 };
 
-} // namespace Engine::UI
+} // namespace Engine
