@@ -1,0 +1,56 @@
+#include "core/di/AutoInjector.h"
+
+#include "core/di/DependencyContainer.h"
+#include "core/di/IHasAutoInjector.h"
+#include "engine/core/GameObject.h"
+
+namespace DependencyInjection {
+
+AutoInjector::AutoInjector(InjectMode mode)
+    : _injectMode(mode), _dependencyContainer(&DependencyContainer::Instance()) {}
+
+void AutoInjector::Awake() {
+    GatherComponents();
+    if (_injectMode == InjectMode::Construct) {
+        InjectDependencies();
+    }
+}
+
+void AutoInjector::OnEnable() {
+    GatherComponents();
+    if (_injectMode == InjectMode::Enable) {
+        InjectDependencies();
+    }
+}
+
+void AutoInjector::GatherComponents() {
+    _components.clear();
+    _gathered = true;
+    for (const auto& component : GetGameObject().Components()) {
+        if (component.get() == this || component->IsMarkedForDestroy()) {
+            continue;
+        }
+        if (auto* injectable = dynamic_cast<IInjectable*>(component.get())) {
+            _components.push_back(Target{component.get(), injectable});
+        }
+    }
+}
+
+void AutoInjector::InjectDependencies() {
+    if (!_gathered) {
+        GatherComponents();
+    }
+    for (const Target& target : _components) {
+        if (!target.Component) {
+            continue;
+        }
+        _declarations.Clear();
+        target.Injectable->DeclareInjections(_declarations);
+        _declarations.InjectFrom(*_dependencyContainer);
+    }
+    if (auto* listener = GetGameObject().GetComponent<IHasAutoInjector>()) {
+        listener->OnFieldValuesInjected();
+    }
+}
+
+} // namespace DependencyInjection

@@ -1,0 +1,58 @@
+#include "core/di/DependencyContainer.h"
+
+#include <stdexcept>
+
+#include "core/di/TypeName.h"
+#include "engine/core/Log.h"
+
+namespace DependencyInjection {
+
+namespace {
+
+std::string Describe(std::type_index type, std::string_view id) {
+    return "type(" + FullTypeName(type) + ") with id \"" + std::string(id) + "\"";
+}
+
+void RequireInstance(const ServiceRef& instance, std::type_index type, std::string_view id) {
+    if (instance.IsEmpty()) {
+        throw std::invalid_argument("DependencyContainer: cannot register an empty reference as " + Describe(type, id));
+    }
+}
+
+} // namespace
+
+DependencyContainer& DependencyContainer::Instance() {
+    static DependencyContainer instance;
+    return instance;
+}
+
+void DependencyContainer::Register(ServiceRef instance, std::type_index type, std::string id) {
+    RequireInstance(instance, type, id);
+    if (_registeredInstances.find(KeyView{type, id}) != _registeredInstances.end()) {
+        throw std::invalid_argument("DependencyContainer: " + Describe(type, id) + " is already registered!");
+    }
+    _registeredInstances.emplace(Key{type, std::move(id)}, instance);
+}
+
+void DependencyContainer::ForceRegister(ServiceRef instance, std::type_index type, std::string id) {
+    RequireInstance(instance, type, id);
+    _registeredInstances.insert_or_assign(Key{type, std::move(id)}, instance);
+}
+
+bool DependencyContainer::TryToResolve(std::type_index type, ServiceRef& obj, std::string_view id) const {
+    auto it = _registeredInstances.find(KeyView{type, id});
+    if (it == _registeredInstances.end()) {
+        Engine::Log::Error(std::string(NOT_REGISTERED_PREFIX) + FullTypeName(type) +
+                           std::string(NOT_REGISTERED_SUFFIX));
+        obj = ServiceRef();
+        return false;
+    }
+    obj = it->second;
+    return true;
+}
+
+bool DependencyContainer::IsRegistered(std::type_index type, std::string_view id) const {
+    return _registeredInstances.find(KeyView{type, id}) != _registeredInstances.end();
+}
+
+} // namespace DependencyInjection
