@@ -25,7 +25,9 @@ Camera* Camera::Main() {
     return world ? Main(*world) : nullptr;
 }
 
-Vector2 Camera::PixelSize() const { return GetWorld().ScreenSize(); }
+Vector2 Camera::PixelSize() const {
+    return GetWorld().ScreenSize();
+}
 
 float Camera::Aspect() const {
     const Vector2 size = PixelSize();

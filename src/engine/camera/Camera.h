@@ -30,7 +30,7 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
     // The ray from the near plane through a screen point, along the view.
     Ray ScreenPointToRay(Vector2 screen) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const; // screen.z is the depth in front of the camera
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;  // screen.z is the depth in front of the camera
     Vector3 WorldToViewportPoint(Vector3 world) const; // x, y in [0, 1] across the screen
 
 private:

@@ -9,11 +9,17 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-World& Component::GetWorld() const { return _gameObject->GetWorld(); }
+World& Component::GetWorld() const {
+    return _gameObject->GetWorld();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyMarked && _gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyMarked && _gameObject->ActiveInHierarchy() && !_gameObject->IsMarkedForDestroy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {

@@ -16,11 +16,17 @@ GameObject::GameObject(Scene& scene, std::string name, bool active)
 
 GameObject::~GameObject() = default;
 
-World& GameObject::GetWorld() const { return _scene->GetWorld(); }
+World& GameObject::GetWorld() const {
+    return _scene->GetWorld();
+}
 
-size_t GameObject::ChildObjectCount() const { return _transform->ChildCount(); }
+size_t GameObject::ChildObjectCount() const {
+    return _transform->ChildCount();
+}
 
-GameObject& GameObject::ChildObject(size_t index) const { return _transform->GetChild(index).GetGameObject(); }
+GameObject& GameObject::ChildObject(size_t index) const {
+    return _transform->GetChild(index).GetGameObject();
+}
 
 GameObject* GameObject::ParentObject() const {
     Transform* parent = _transform->GetParent();

@@ -127,8 +127,8 @@ private:
     bool _activeInHierarchy = false;
     bool _destroyMarked = false; // World::Destroy was called; hooks run and memory goes at the end of the frame
     bool _destroyDone = false;   // its disable and destroy hooks ran; removed at the next compaction
-    Scene* _scene;          // owning scene
-    Transform* _transform;  // first of _components
+    Scene* _scene;               // owning scene
+    Transform* _transform;       // first of _components
     std::vector<std::unique_ptr<Component>> _components;
 };
 

@@ -94,7 +94,9 @@ CapturingLogSink::~CapturingLogSink() {
     --State().Captures;
 }
 
-void CapturingLogSink::Write(LogLevel level, std::string_view message) { _entries.push_back({level, std::string(message)}); }
+void CapturingLogSink::Write(LogLevel level, std::string_view message) {
+    _entries.push_back({level, std::string(message)});
+}
 
 std::vector<std::string> CapturingLogSink::Messages(LogLevel level) const {
     std::vector<std::string> out;
@@ -107,7 +109,8 @@ std::vector<std::string> CapturingLogSink::Messages(LogLevel level) const {
 }
 
 size_t CapturingLogSink::Count(LogLevel level) const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [level](const LogEntry& e) { return e.Level == level; }));
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [level](const LogEntry& e) { return e.Level == level; }));
 }
 
 bool CapturingLogSink::Contains(std::string_view message) const {

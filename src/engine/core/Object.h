@@ -55,7 +55,9 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool IsNone() const { return Get() == nullptr; }
     // Two handles are equal when they name the same object, alive or not.
-    bool operator==(const Handle& other) const { return _pointer == other._pointer && _generation == other._generation; }
+    bool operator==(const Handle& other) const {
+        return _pointer == other._pointer && _generation == other._generation;
+    }
     bool operator==(const T* other) const { return Get() == other; }
     void Reset() { *this = Handle(); }
 

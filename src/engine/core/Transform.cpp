@@ -9,7 +9,9 @@
 namespace Engine {
 
 namespace {
-float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
 } // namespace
 
 int Transform::GetSiblingIndex() const {
@@ -50,8 +52,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent && parent->IsChildOf(*this)) {
-        Log::Error("Transform::SetParent: cannot parent '" + GetGameObject().GetName() + "' under its own descendant '" +
-                   parent->GetGameObject().GetName() + "'");
+        Log::Error("Transform::SetParent: cannot parent '" + GetGameObject().GetName() +
+                   "' under its own descendant '" + parent->GetGameObject().GetName() + "'");
         return;
     }
     const Vector3 worldPosition = Position();
@@ -59,6 +61,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = LossyScale();
 
     DetachFromParent();
+    Touch();
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);
@@ -75,16 +78,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GetGameObject().RefreshActiveInHierarchy();
 }
 
-Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(Quaternion world) {
     _localRotation = (_parent ? Quaternion::Inverse(_parent->Rotation()) * world : world).Normalized();
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,17 +21,26 @@ public:
     size_t ChildCount() const { return _children.size(); }
     Transform& GetChild(size_t index) const { return *_children[index]; }
     int GetSiblingIndex() const;
-    bool IsChildOf(const Transform& ancestor) const; // true for itself too
+    bool IsChildOf(const Transform& ancestor) const;   // true for itself too
     Transform* Find(std::string_view childName) const; // direct children only
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        Touch();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.Normalized();
+        Touch();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -51,11 +61,17 @@ public:
 
     void Translate(Vector3 worldOffset) { SetPosition(Position() + worldOffset); }
 
+    // Grows whenever any transform anywhere moves; caches of world placement (the physics bounds) compare it to
+    // know when to recompute.
+    static uint64_t ChangeEpoch() { return s_changeEpoch; }
+    static void Touch() { ++s_changeEpoch; }
+
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
 
+    static inline uint64_t s_changeEpoch = 1;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children; // non-owning: children's objects belong to their scene
     Vector3 _localPosition;

@@ -49,7 +49,9 @@ World::~World() {
     }
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 Scene& World::CreateScene(std::string name, int buildIndex) {
     _scenes.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));

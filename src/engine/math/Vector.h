@@ -71,8 +71,12 @@ struct Vector3 {
     static constexpr Vector3 Left() { return {-1, 0, 0}; }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 // A half-line from Origin along the unit vector Direction.
 struct Ray {

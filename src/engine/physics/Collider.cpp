@@ -34,6 +34,11 @@ Bounds BoxCollider::WorldBounds() const {
     return {center - e, center + e};
 }
 
+bool BoxCollider::IsAxisAligned() const {
+    const Quaternion r = GetTransform().Rotation();
+    return std::abs(r.x) < 1e-6f && std::abs(r.y) < 1e-6f && std::abs(r.z) < 1e-6f;
+}
+
 bool BoxCollider::IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                                Vector3& normal) const {
     const Transform& t = GetTransform();

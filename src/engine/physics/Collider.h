@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -30,6 +31,8 @@ public:
     bool TakesPart() const { return IsActiveAndEnabled(); }
 
     virtual Bounds WorldBounds() const = 0;
+    // True when the collider's shape is exactly its world bounds (no rotation), so a bounds test is the answer.
+    virtual bool IsAxisAligned() const = 0;
     // Distance along the ray to the surface where it enters, with the surface normal; false when it misses within
     // maxDistance or starts inside.
     virtual bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
@@ -50,11 +53,18 @@ public:
     BoxCollider(Vector3 center, Vector3 size) : _center(center), _size(size) {}
 
     Vector3 Center() const { return _center; }
-    void SetCenter(Vector3 c) { _center = c; }
+    void SetCenter(Vector3 c) {
+        _center = c;
+        Transform::Touch();
+    }
     Vector3 Size() const { return _size; }
-    void SetSize(Vector3 s) { _size = s; }
+    void SetSize(Vector3 s) {
+        _size = s;
+        Transform::Touch();
+    }
 
     Bounds WorldBounds() const override;
+    bool IsAxisAligned() const override;
     bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                       Vector3& normal) const override;
 

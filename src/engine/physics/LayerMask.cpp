@@ -47,7 +47,9 @@ int LayerMask::Define(std::string_view name) {
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? Names()[layer] : std::string(); }
+std::string LayerMask::LayerToName(int layer) {
+    return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
+}
 
 int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     static std::set<std::string, std::less<>> reported;

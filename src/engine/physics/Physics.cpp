@@ -9,11 +9,30 @@
 
 namespace Engine {
 
-GameObject& RaycastHit::GetGameObject() const { return HitCollider->GetGameObject(); }
+GameObject& RaycastHit::GetGameObject() const {
+    return HitCollider->GetGameObject();
+}
 
-Transform& RaycastHit::GetTransform() const { return HitCollider->GetTransform(); }
+Transform& RaycastHit::GetTransform() const {
+    return HitCollider->GetTransform();
+}
 
-void Physics::Unregister(Collider& collider) { std::erase(_colliders, &collider); }
+void Physics::Unregister(Collider& collider) {
+    std::erase(_colliders, &collider);
+    _shapesDirty = true;
+}
+
+void Physics::RefreshShapes() const {
+    if (!_shapesDirty && _shapesEpoch == Transform::ChangeEpoch()) {
+        return;
+    }
+    _shapes.resize(_colliders.size());
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        _shapes[i] = {_colliders[i]->WorldBounds(), _colliders[i]->IsAxisAligned()};
+    }
+    _shapesEpoch = Transform::ChangeEpoch();
+    _shapesDirty = false;
+}
 
 bool Physics::Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const {
     if (!c.TakesPart() || c.GetGameObject().IsMarkedForDestroy()) {
@@ -28,23 +47,26 @@ bool Physics::Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteract
 namespace {
 
 void SortByDistance(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
 }
 
-// Entry distance of a ray into an axis-aligned box; false when it misses within maxDistance. Starting inside counts
-// as a hit at 0.
-bool RayAabb(Vector3 origin, Vector3 direction, const Bounds& box, float maxDistance, float& distance, Vector3& normal) {
-    float tEnter = 0, tExit = maxDistance;
-    normal = {};
+// Entry distance of a ray into an axis-aligned box; false when it misses within maxDistance. Starting inside is a
+// hit at 0 when insideHits, else a miss. inverse holds 1 / direction per axis (infinite where direction is 0).
+bool RayAabb(Vector3 origin, Vector3 direction, Vector3 inverse, const Bounds& box, float maxDistance, bool insideHits,
+             float& distance, Vector3& normal) {
+    float tEnter = insideHits ? 0.0f : -INFINITY, tExit = maxDistance;
+    int enterAxis = -1;
+    float enterSign = 0;
     for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(direction[axis]) < 1e-12f) {
+        if (direction[axis] == 0) {
             if (origin[axis] < box.Min[axis] || origin[axis] > box.Max[axis]) {
                 return false;
             }
             continue;
         }
-        float t1 = (box.Min[axis] - origin[axis]) / direction[axis];
-        float t2 = (box.Max[axis] - origin[axis]) / direction[axis];
+        float t1 = (box.Min[axis] - origin[axis]) * inverse[axis];
+        float t2 = (box.Max[axis] - origin[axis]) * inverse[axis];
         float sign = -1;
         if (t1 > t2) {
             std::swap(t1, t2);
@@ -52,19 +74,49 @@ bool RayAabb(Vector3 origin, Vector3 direction, const Bounds& box, float maxDist
         }
         if (t1 > tEnter) {
             tEnter = t1;
-            normal = {};
-            normal[axis] = sign;
+            enterAxis = axis;
+            enterSign = sign;
         }
         tExit = std::min(tExit, t2);
         if (tEnter > tExit) {
             return false;
         }
     }
+    if (tEnter < 0) {
+        return false; // started inside
+    }
     distance = tEnter;
+    normal = {};
+    if (enterAxis >= 0) {
+        normal[enterAxis] = enterSign;
+    }
     return true;
 }
 
+Vector3 Inverse(Vector3 d) {
+    return {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
+}
+
 } // namespace
+
+bool Physics::RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance,
+                     int32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const {
+    float distance;
+    Vector3 normal;
+    // The cached bounds reject most colliders without touching them.
+    if (!RayAabb(ray.Origin, direction, inverse, _shapes[index].Box, maxDistance, false, distance, normal)) {
+        return false;
+    }
+    Collider* c = _colliders[index];
+    if (!Accepts(*c, layerMask, triggers)) {
+        return false;
+    }
+    if (!_shapes[index].AxisAligned && !c->IntersectRay(ray.Origin, direction, maxDistance, distance, normal)) {
+        return false;
+    }
+    hit = {c, ray.Origin + direction * distance, normal, distance};
+    return true;
+}
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask,
                                             QueryTriggerInteraction triggers) const {
@@ -73,14 +125,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     if (direction.SqrMagnitude() == 0 || !(maxDistance >= 0)) {
         return hits;
     }
-    for (Collider* c : _colliders) {
-        if (!Accepts(*c, layerMask, triggers)) {
-            continue;
-        }
-        float distance;
-        Vector3 normal;
-        if (c->IntersectRay(ray.Origin, direction, maxDistance, distance, normal)) {
-            hits.push_back({c, ray.Origin + direction * distance, normal, distance});
+    RefreshShapes();
+    const Vector3 inverse = Inverse(direction);
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        RaycastHit hit;
+        if (RayHit(i, ray, direction, inverse, maxDistance, layerMask, triggers, hit)) {
+            hits.push_back(hit);
         }
     }
     SortByDistance(hits);
@@ -93,15 +143,15 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
     if (direction.SqrMagnitude() == 0 || !(maxDistance >= 0)) {
         return false;
     }
+    RefreshShapes();
+    const Vector3 inverse = Inverse(direction);
     bool found = false;
-    for (Collider* c : _colliders) {
-        if (!Accepts(*c, layerMask, triggers)) {
-            continue;
-        }
-        float distance;
-        Vector3 normal;
-        if (c->IntersectRay(ray.Origin, direction, maxDistance, distance, normal) && (!found || distance < hit.Distance)) {
-            hit = {c, ray.Origin + direction * distance, normal, distance};
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        RaycastHit candidate;
+        // Once something is hit, only nearer colliders matter.
+        if (RayHit(i, ray, direction, inverse, found ? hit.Distance : maxDistance, layerMask, triggers, candidate) &&
+            (!found || candidate.Distance < hit.Distance)) {
+            hit = candidate;
             found = true;
         }
     }
@@ -122,15 +172,18 @@ std::vector<RaycastHit> Physics::Sweep(Vector3 center, Vector3 halfExtents, Vect
     const Vector3 az = orientation * Vector3{0, 0, halfExtents.z};
     const Vector3 e{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
                     std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-    for (Collider* c : _colliders) {
-        if (!Accepts(*c, layerMask, triggers)) {
-            continue;
-        }
-        const Bounds b = c->WorldBounds();
+    RefreshShapes();
+    const Vector3 inverse = Inverse(dir);
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        const Bounds& b = _shapes[i].Box;
         const Bounds grown{b.Min - e, b.Max + e}; // the box's centre hits this where the box touches b
         float distance;
         Vector3 normal;
-        if (!RayAabb(center, dir, grown, maxDistance, distance, normal)) {
+        if (!RayAabb(center, dir, inverse, grown, maxDistance, true, distance, normal)) {
+            continue;
+        }
+        Collider* c = _colliders[i];
+        if (!Accepts(*c, layerMask, triggers)) {
             continue;
         }
         RaycastHit hit{c, center, -dir, distance};
@@ -181,9 +234,10 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
                     std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
     const Bounds query{center - e, center + e};
     std::vector<Collider*> out;
-    for (Collider* c : _colliders) {
-        if (Accepts(*c, layerMask, triggers) && c->WorldBounds().Intersects(query)) {
-            out.push_back(c);
+    RefreshShapes();
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        if (_shapes[i].Box.Intersects(query) && Accepts(*_colliders[i], layerMask, triggers)) {
+            out.push_back(_colliders[i]);
         }
     }
     return out;
@@ -191,7 +245,9 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
 
 namespace {
 
-uint64_t KeyOf(const Object& o) { return (uint64_t(o.SlotIndex()) << 32) | o.SlotGeneration(); }
+uint64_t KeyOf(const Object& o) {
+    return (uint64_t(o.SlotIndex()) << 32) | o.SlotGeneration();
+}
 
 template <typename Hook>
 void TellComponents(GameObject& go, Hook&& hook) {
@@ -225,7 +281,8 @@ void Physics::RunTriggerContacts() {
                 continue;
             }
             if (tb.Intersects(other->WorldBounds())) {
-                now.emplace(ContactKey{KeyOf(*trigger), KeyOf(*other)}, std::pair{Handle<Collider>(trigger), Handle<Collider>(other)});
+                now.emplace(ContactKey{KeyOf(*trigger), KeyOf(*other)},
+                            std::pair{Handle<Collider>(trigger), Handle<Collider>(other)});
             }
         }
     }

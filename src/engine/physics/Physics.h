@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 
 namespace Engine {
@@ -75,16 +76,30 @@ public:
 
 private:
     friend class Collider;
-    void Register(Collider& collider) { _colliders.push_back(&collider); }
+    void Register(Collider& collider) {
+        _colliders.push_back(&collider);
+        _shapesDirty = true;
+    }
     void Unregister(Collider& collider);
+    // World bounds of every collider, recomputed only when some transform moved since the last query.
+    void RefreshShapes() const;
     bool Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const;
+    bool RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance, int32_t layerMask,
+                QueryTriggerInteraction triggers, RaycastHit& hit) const;
     std::vector<RaycastHit> Sweep(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
                                   float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
                                   bool nearestOnly) const;
 
     using ContactKey = std::pair<uint64_t, uint64_t>; // (trigger, other) as slot and generation
     World* _world;
-    std::vector<Collider*> _colliders; // registration order; owned by their objects
+    struct Shape {
+        Bounds Box;
+        bool AxisAligned;
+    };
+    std::vector<Collider*> _colliders;  // registration order; owned by their objects
+    mutable std::vector<Shape> _shapes; // parallel to _colliders
+    mutable uint64_t _shapesEpoch = 0;
+    mutable bool _shapesDirty = true;
     std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> _contacts; // touching at the last fixed step
 };
 

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+
+namespace {
+
+using Engine::Component;
+using Engine::FramePhase;
+using Engine::World;
+using Journal = std::vector<std::string>;
+
+class FrameRecorder : public Component {
+public:
+    explicit FrameRecorder(Journal& journal) : _journal(&journal) {}
+
+protected:
+    void Start() override { _journal->push_back("Start"); }
+    void FixedUpdate() override { _journal->push_back("FixedUpdate"); }
+    void Update() override { _journal->push_back("Update"); }
+    void LateUpdate() override { _journal->push_back("LateUpdate"); }
+    void OnTriggerStay(Engine::Collider&) override { _journal->push_back("OnTriggerStay"); }
+    void OnDestroy() override { _journal->push_back("OnDestroy"); }
+
+private:
+    Journal* _journal;
+};
+
+TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
+    Journal journal; // outlives the world, whose teardown still writes to it
+    World world;
+    const std::pair<FramePhase, const char*> phases[] = {
+        {FramePhase::FixedStep, "hook:FixedStep"},     {FramePhase::Input, "hook:Input"},
+        {FramePhase::AfterUpdate, "hook:AfterUpdate"}, {FramePhase::Animation, "hook:Animation"},
+        {FramePhase::Tweens, "hook:Tweens"},           {FramePhase::Render, "hook:Render"},
+        {FramePhase::EndOfFrame, "hook:EndOfFrame"},   {FramePhase::FrameEnd, "hook:FrameEnd"},
+    };
+    for (const auto& [phase, label] : phases) {
+        world.AddHook(phase, [&journal, label = std::string(label)] { journal.push_back(label); });
+    }
+    auto& trigger = world.CreateGameObject("trigger");
+    trigger.AddComponent<Engine::BoxCollider>().SetTrigger(true);
+    trigger.AddComponent<FrameRecorder>(journal);
+    world.CreateGameObject("other").AddComponent<Engine::BoxCollider>();
+    world.GetInput().SetPointerHandler([&journal](const Engine::PointerEvent&) { journal.push_back("pointer"); });
+    world.GetInput().QueuePointerDown({10, 10});
+
+    world.Step(0.02f); // exactly one fixed step
+    world.Destroy(trigger);
+    journal.push_back("--destroy requested");
+    world.Step(0.0f); // no fixed step at zero time
+
+    const Journal expected = {
+        "Start",           "FixedUpdate",      "OnTriggerStay",    "hook:FixedStep", "pointer",
+        "hook:Input",      "Update",           "hook:AfterUpdate", "hook:Animation", "hook:Tweens",
+        "LateUpdate",      "hook:Render",      "hook:EndOfFrame",  "hook:FrameEnd",  "--destroy requested",
+        "hook:Input",      "hook:AfterUpdate", "hook:Animation",   "hook:Tweens",    "hook:Render",
+        "hook:EndOfFrame", "OnDestroy",        "hook:FrameEnd",
+    };
+    EXPECT_EQ(expected, journal);
+}
+
+TEST(FrameLoop, HooksOrderedByOrderAndRemovableFromInside) {
+    Journal journal; // outlives the world, whose teardown still writes to it
+    World world;
+    world.AddHook(
+        FramePhase::AfterUpdate, [&] { journal.push_back("late"); }, 10);
+    Engine::HookId self = 0;
+    self = world.AddHook(FramePhase::AfterUpdate, [&] {
+        journal.push_back("once");
+        world.RemoveHook(self);
+        world.AddHook(
+            FramePhase::AfterUpdate, [&] { journal.push_back("added"); }, -5);
+    });
+    world.Step(0.01f);
+    world.Step(0.01f);
+    EXPECT_EQ((Journal{"once", "late", "added", "added", "late"}), journal)
+        << "a hook added while its phase runs runs in that pass, then in its place";
+}
+
+TEST(FrameLoop, TimeScaleZeroFreezesScaledTimeOnly) {
+    Journal journal; // outlives the world, whose teardown still writes to it
+    World world;
+    world.CreateGameObject("a").AddComponent<FrameRecorder>(journal);
+    world.Step(0.1f);
+    world.GetTime().SetTimeScale(0);
+    const double scaledBefore = world.GetTime().TotalTime();
+    const auto fixedSteps = [&] { return std::count(journal.begin(), journal.end(), "FixedUpdate"); };
+    const auto stepsBefore = fixedSteps();
+    for (int i = 0; i < 10; ++i) {
+        world.Step(0.1f);
+    }
+    EXPECT_EQ(scaledBefore, world.GetTime().TotalTime());
+    EXPECT_EQ(0.0f, world.GetTime().DeltaTime());
+    EXPECT_FLOAT_EQ(0.1f, world.GetTime().UnscaledDeltaTime());
+    EXPECT_NEAR(1.1, world.GetTime().UnscaledTotalTime(), 1e-6);
+    EXPECT_EQ(11, world.GetTime().FrameCount());
+    EXPECT_EQ(stepsBefore, fixedSteps()) << "no fixed steps while time is frozen";
+    EXPECT_EQ(11, std::count(journal.begin(), journal.end(), "Update")) << "frames still run";
+}
+
+TEST(FrameLoop, FixedStepsFollowScaledTimeWithACappedAccumulator) {
+    struct Case {
+        const char* Name;
+        float TimeScale;
+        std::vector<float> Frames;
+        int ExpectedSteps;
+    };
+    const Case cases[] = {
+        {"60 fps for one second: fifty 0.02 s steps", 1, std::vector<float>(60, 1.0f / 60.0f), 50},
+        {"one 10 s stall is capped at a third of a second", 1, {10.0f}, 16},
+        {"double speed doubles the steps", 2, std::vector<float>(30, 1.0f / 60.0f), 50},
+        {"negative and NaN frames count as zero", 1, {-1.0f, std::numeric_limits<float>::quiet_NaN()}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Journal journal;
+        World world;
+        world.CreateGameObject("a").AddComponent<FrameRecorder>(journal);
+        world.GetTime().SetTimeScale(c.TimeScale);
+        for (float f : c.Frames) {
+            world.Step(f);
+        }
+        EXPECT_EQ(c.ExpectedSteps, std::count(journal.begin(), journal.end(), "FixedUpdate"));
+    }
+}
+
+TEST(FrameLoop, DeltaTimeInsideFixedStepIsTheStep) {
+    World world;
+    float seen = -1;
+    world.AddHook(FramePhase::FixedStep, [&] { seen = world.GetTime().DeltaTime(); });
+    world.Step(0.05f);
+    EXPECT_FLOAT_EQ(0.02f, seen);
+    EXPECT_FLOAT_EQ(0.05f, world.GetTime().DeltaTime());
+}
+
+} // namespace
