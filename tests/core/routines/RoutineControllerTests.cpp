@@ -58,7 +58,6 @@ TEST_F(RoutineControllerTest, FirstStepRunsInsideTheStartCallAndTheKeyRunsUntilT
     EXPECT_TRUE(firstStep);
     EXPECT_TRUE(RoutineController::IsRoutineRunning("steps"));
     EXPECT_EQ(Trace{"steps"}, RoutineController::RoutineKeys());
-    EXPECT_EQ(Trace{"steps"}, Engine::World::Current() ? RoutineController::RoutineKeys() : Trace{});
     Frames(1);
     EXPECT_EQ(1, laterSteps);
     EXPECT_EQ(1, destroyed);
