@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "core/pool/BasePoolObject.h"
+
+namespace PoolSystem {
+
+class IParticleEffect;
+
+// A pooled particle effect that goes back to its pool by itself: once the effect on its object (the first component
+// that is an IParticleEffect) has played and stopped, it recycles itself in that frame's LateUpdate, if it has a
+// pool. An effect that has not started playing yet since the hand-out does not count as stopped.
+class PooledParticleObject : public BasePoolObject<PooledParticleObject> {
+public:
+    PooledParticleObject() = default;
+    explicit PooledParticleObject(std::string templateId);
+
+    void OnSpawned() override;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    bool _wasPlaying = false; // seen playing since it was handed out
+};
+
+} // namespace PoolSystem

@@ -1,0 +1,109 @@
+#include <string>
+#include <vector>
+
+#include "PoolTestSupport.h"
+#include "core/pool/BasicPoolObject.h"
+#include "core/pool/IParticleEffect.h"
+#include "core/pool/Pool.h"
+#include "core/pool/PoolManager.h"
+#include "core/pool/PooledParticleObject.h"
+
+namespace PoolSystem {
+namespace {
+
+using DependencyInjection::AutoInjector;
+using DependencyInjection::DependencyContainer;
+
+// Stands in for the engine's particle effect.
+class FakeEffect : public Engine::Component, public IParticleEffect {
+public:
+    bool IsPlaying() const override { return Playing; }
+    bool Playing = false;
+};
+
+class PooledObjectTest : public Testing::PoolTest {
+protected:
+    PooledObjectTest() {
+        Engine::Prefabs::Register("ObjectTests.Icon", [](Engine::GameObject& root) {
+            root.AddComponent<AutoInjector>();
+            root.AddComponent<BasicPoolObject>("coin");
+        });
+        Engine::Prefabs::Register("ObjectTests.Stray", [](Engine::GameObject& root) {
+            root.AddComponent<AutoInjector>();
+            root.AddComponent<BasicPoolObject>("no such pool");
+        });
+        Engine::Prefabs::Register("ObjectTests.Spark", [](Engine::GameObject& root) {
+            root.AddComponent<AutoInjector>();
+            root.AddComponent<FakeEffect>();
+            root.AddComponent<PooledParticleObject>("spark");
+        });
+        PoolTemplates::Register<BasicPoolObject>("ObjectTests.Icon");
+        PoolTemplates::Register<BasicPoolObject>("ObjectTests.Stray");
+        PoolTemplates::Register<PooledParticleObject>("ObjectTests.Spark");
+
+        Engine::GameObject& object = World.CreateGameObject("PoolManager", nullptr, false);
+        Manager = &object.AddComponent<PoolManager>(std::vector<PoolContainer>{
+            {{{"coin", "ObjectTests.Icon"}, {"stray", "ObjectTests.Stray"}, {"spark", "ObjectTests.Spark"}}}});
+        DependencyContainer::Instance().Register<IPoolManager>(*Manager);
+        object.SetActive(true);
+    }
+
+    PoolManager* Manager;
+};
+
+TEST_F(PooledObjectTest, HandOutFindsThePoolByTheObjectsTemplateId) {
+    IPool<BasicPoolObject>* coins = Manager->GetPool<BasicPoolObject>("coin");
+    BasicPoolObject* coin = coins->Spawn();
+    EXPECT_EQ(coins, coin->GetPool());
+    EXPECT_EQ(coin, &coin->GetPooledComponent());
+    coin->Recycle();
+    EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
+    EXPECT_EQ(coin, coins->Spawn());
+    Recycle<BasicPoolObject>(*coin);
+    EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Log.Entries().empty());
+}
+
+TEST_F(PooledObjectTest, AnObjectWhoseTemplateIdHasNoPoolHasNone) {
+    BasicPoolObject* stray = Manager->GetPool<BasicPoolObject>("stray")->Spawn();
+    EXPECT_EQ(Log.Messages(Engine::LogLevel::Error),
+              std::vector<std::string>{"There is not a valid pool with TemplateId: no such pool!"});
+    EXPECT_EQ(nullptr, stray->GetPool());
+    stray->Recycle();
+    EXPECT_TRUE(Log.Contains("'ObjectTests.Stray' cannot be recycled: it has no pool (TemplateId: no such pool)"));
+    EXPECT_TRUE(stray->GetGameObject().ActiveSelf());
+}
+
+TEST_F(PooledObjectTest, AParticleObjectGoesBackOnceItsEffectHasPlayedAndStopped) {
+    IPool<PooledParticleObject>* sparks = Manager->GetPool<PooledParticleObject>("spark");
+    PooledParticleObject* spark = sparks->Spawn();
+    FakeEffect* effect = spark->GetComponent<FakeEffect>();
+    World.Step(0.1f);
+    EXPECT_TRUE(spark->GetGameObject().ActiveSelf()) << "not started yet is not stopped";
+    effect->Playing = true;
+    World.Step(0.1f);
+    EXPECT_TRUE(spark->GetGameObject().ActiveSelf());
+    effect->Playing = false;
+    World.Step(0.1f);
+    EXPECT_FALSE(spark->GetGameObject().ActiveSelf());
+
+    EXPECT_EQ(spark, sparks->Spawn()) << "back in reserve";
+    World.Step(0.1f);
+    EXPECT_TRUE(spark->GetGameObject().ActiveSelf()) << "a new hand-out waits for the effect to play again";
+}
+
+TEST_F(PooledObjectTest, AParticleObjectWithoutAPoolStaysOut) {
+    Engine::GameObject& loose = World.CreateGameObject("loose", nullptr, false);
+    FakeEffect& effect = loose.AddComponent<FakeEffect>();
+    loose.AddComponent<PooledParticleObject>("spark");
+    loose.SetActive(true);
+    effect.Playing = true;
+    World.Step(0.1f);
+    effect.Playing = false;
+    World.Step(0.1f);
+    EXPECT_TRUE(loose.ActiveSelf());
+    EXPECT_TRUE(Log.Entries().empty());
+}
+
+} // namespace
+} // namespace PoolSystem
