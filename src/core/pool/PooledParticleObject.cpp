@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/pool/IParticleEffect.h"
+#include "engine/effects/ParticleEffect.h"
 
 namespace PoolSystem {
 
@@ -14,7 +14,7 @@ void PooledParticleObject::OnSpawned() {
 }
 
 void PooledParticleObject::LateUpdate() {
-    const IParticleEffect* effect = GetComponent<IParticleEffect>();
+    const Engine::ParticleEffect* effect = GetComponent<Engine::ParticleEffect>();
     const bool playing = effect && effect->IsPlaying();
     if (_wasPlaying && !playing && GetPool()) {
         _wasPlaying = false;

@@ -6,10 +6,8 @@
 
 namespace PoolSystem {
 
-class IParticleEffect;
-
-// A pooled particle effect that goes back to its pool by itself: once the effect on its object (the first component
-// that is an IParticleEffect) has played and stopped, it recycles itself in that frame's LateUpdate, if it has a
+// A pooled particle effect that goes back to its pool by itself: once the effect on its object (its
+// Engine::ParticleEffect) has played and stopped, it recycles itself in that frame's LateUpdate, if it has a
 // pool. An effect that has not started playing yet since the hand-out does not count as stopped.
 class PooledParticleObject : public BasePoolObject<PooledParticleObject> {
 public:

@@ -3,23 +3,16 @@
 
 #include "PoolTestSupport.h"
 #include "core/pool/BasicPoolObject.h"
-#include "core/pool/IParticleEffect.h"
 #include "core/pool/Pool.h"
 #include "core/pool/PoolManager.h"
 #include "core/pool/PooledParticleObject.h"
+#include "engine/effects/ParticleEffect.h"
 
 namespace PoolSystem {
 namespace {
 
 using DependencyInjection::AutoInjector;
 using DependencyInjection::DependencyContainer;
-
-// Stands in for the engine's particle effect.
-class FakeEffect : public Engine::Component, public IParticleEffect {
-public:
-    bool IsPlaying() const override { return Playing; }
-    bool Playing = false;
-};
 
 class PooledObjectTest : public Testing::PoolTest {
 protected:
@@ -34,7 +27,7 @@ protected:
         });
         Engine::Prefabs::Register("ObjectTests.Spark", [](Engine::GameObject& root) {
             root.AddComponent<AutoInjector>();
-            root.AddComponent<FakeEffect>();
+            root.AddComponent<Engine::ParticleEffect>(0.15f);
             root.AddComponent<PooledParticleObject>("spark");
         });
         PoolTemplates::Register<BasicPoolObject>("ObjectTests.Icon");
@@ -77,15 +70,14 @@ TEST_F(PooledObjectTest, AnObjectWhoseTemplateIdHasNoPoolHasNone) {
 TEST_F(PooledObjectTest, AParticleObjectGoesBackOnceItsEffectHasPlayedAndStopped) {
     IPool<PooledParticleObject>* sparks = Manager->GetPool<PooledParticleObject>("spark");
     PooledParticleObject* spark = sparks->Spawn();
-    FakeEffect* effect = spark->GetComponent<FakeEffect>();
+    Engine::ParticleEffect* effect = spark->GetComponent<Engine::ParticleEffect>();
     World.Step(0.1f);
     EXPECT_TRUE(spark->GetGameObject().ActiveSelf()) << "not started yet is not stopped";
-    effect->Playing = true;
+    effect->Play();
     World.Step(0.1f);
-    EXPECT_TRUE(spark->GetGameObject().ActiveSelf());
-    effect->Playing = false;
+    EXPECT_TRUE(spark->GetGameObject().ActiveSelf()) << "0.1 s into a 0.15 s burst";
     World.Step(0.1f);
-    EXPECT_FALSE(spark->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(spark->GetGameObject().ActiveSelf()) << "the burst ended this frame";
 
     EXPECT_EQ(spark, sparks->Spawn()) << "back in reserve";
     World.Step(0.1f);
@@ -94,12 +86,11 @@ TEST_F(PooledObjectTest, AParticleObjectGoesBackOnceItsEffectHasPlayedAndStopped
 
 TEST_F(PooledObjectTest, AParticleObjectWithoutAPoolStaysOut) {
     Engine::GameObject& loose = World.CreateGameObject("loose", nullptr, false);
-    FakeEffect& effect = loose.AddComponent<FakeEffect>();
+    Engine::ParticleEffect& effect = loose.AddComponent<Engine::ParticleEffect>(0.05f);
     loose.AddComponent<PooledParticleObject>("spark");
     loose.SetActive(true);
-    effect.Playing = true;
+    effect.Play();
     World.Step(0.1f);
-    effect.Playing = false;
     World.Step(0.1f);
     EXPECT_TRUE(loose.ActiveSelf());
     EXPECT_TRUE(Log.Entries().empty());
