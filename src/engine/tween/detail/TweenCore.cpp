@@ -1,0 +1,613 @@
+#include "engine/tween/detail/TweenCore.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Engine::detail {
+
+namespace {
+
+constexpr const char* NESTED_CONTROL =
+    "Tween: a tween inside a sequence is played, paused and restarted by its sequence";
+
+struct Slot {
+    TweenCore* Live = nullptr;
+    uint32_t Generation = 1;
+};
+
+struct SlotTable {
+    std::vector<Slot> Slots;
+    std::vector<uint32_t> Free;
+};
+
+SlotTable& Table() {
+    static SlotTable* table = new SlotTable; // never freed: tweens of a world torn down at exit still release slots
+    return *table;
+}
+
+uint32_t TakeSlot(TweenCore* core, uint32_t& generation) {
+    SlotTable& table = Table();
+    uint32_t slot;
+    if (!table.Free.empty()) {
+        slot = table.Free.back();
+        table.Free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(table.Slots.size());
+        table.Slots.push_back({});
+    }
+    table.Slots[slot].Live = core;
+    generation = table.Slots[slot].Generation;
+    return slot;
+}
+
+void ReleaseSlot(uint32_t slot) {
+    SlotTable& table = Table();
+    table.Slots[slot].Live = nullptr;
+    ++table.Slots[slot].Generation; // every handle taken before now reads none
+    table.Free.push_back(slot);
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+TweenCore* LookupTween(uint32_t slot, uint32_t generation) {
+    const SlotTable& table = Table();
+    if (slot >= table.Slots.size()) {
+        return nullptr;
+    }
+    const Slot& entry = table.Slots[slot];
+    return entry.Generation == generation ? entry.Live : nullptr;
+}
+
+double ValidTime(float seconds, const char* what) {
+    if (seconds >= 0 && std::isfinite(seconds)) {
+        return seconds;
+    }
+    Log::Warning(std::string("Tween: ") + what + " " + Number(seconds) + " is not a valid time; 0 is used");
+    return 0;
+}
+
+TweenCore::TweenCore(TweenManager& manager, bool isSequence, double duration)
+    : _duration(duration), _manager(manager), _isSequence(isSequence) {
+    _slot = TakeSlot(this, _generation);
+    SetEase(Ease::Unset, std::nullopt, std::nullopt);
+}
+
+TweenCore::~TweenCore() {
+    if (!_killed) {
+        ReleaseSlot(_slot);
+    }
+}
+
+void TweenCore::SetEase(Ease ease, std::optional<float> overshootOrAmplitude, std::optional<float> period) {
+    const int number = static_cast<int>(ease);
+    if (ease == Ease::Unset || number < 0 || number >= EASE_COUNT) {
+        ease = _isSequence ? Ease::Linear : Ease::OutQuad;
+    }
+    _ease = ease;
+    _parameters = DefaultEaseParameters(ease);
+    if (overshootOrAmplitude) {
+        _parameters.OvershootOrAmplitude = *overshootOrAmplitude;
+    }
+    if (period) {
+        _parameters.Period = *period;
+    }
+}
+
+void TweenCore::SetLoops(int loops, LoopType type) {
+    if (loops == 0) {
+        loops = 1;
+    }
+    if (loops < -1) {
+        loops = -1;
+    }
+    if (loops < 0 && _parent) {
+        loops = 1; // endless tweens play once inside a sequence
+    }
+    _loops = loops;
+    const int number = static_cast<int>(type);
+    _loopType = number >= 0 && number <= static_cast<int>(LoopType::Incremental) ? type : LoopType::Restart;
+}
+
+void TweenCore::SetDelay(float seconds) {
+    _delay = ValidTime(seconds, "delay");
+}
+
+void TweenCore::SetTarget(Object* target) {
+    _target = Handle<Object>(target);
+    _hasTarget = target != nullptr;
+}
+
+TweenCallback& TweenCore::Callback(TweenEvent event) {
+    switch (event) {
+    case TweenEvent::Start:
+        return _onStart;
+    case TweenEvent::Update:
+        return _onUpdate;
+    case TweenEvent::StepComplete:
+        return _onStepComplete;
+    case TweenEvent::Complete:
+    default:
+        return _onComplete;
+    }
+}
+
+int TweenCore::CompletedLoops() const {
+    const int64_t loops = _complete ? _cycle + 1 : _cycle;
+    return static_cast<int>(std::min<int64_t>(loops, INT_MAX));
+}
+
+bool TweenCore::TargetMatches(const Object& object) const {
+    const Object* target = _target.Get();
+    if (!target) {
+        return false;
+    }
+    if (target == &object) {
+        return true;
+    }
+    const auto* component = dynamic_cast<const Component*>(target);
+    return component && static_cast<const Object*>(&component->GetGameObject()) == &object;
+}
+
+void TweenCore::Play() {
+    if (_killed) {
+        return;
+    }
+    if (_parent) {
+        Log::Warning(NESTED_CONTROL);
+        return;
+    }
+    _playing = true;
+}
+
+void TweenCore::Pause() {
+    if (_killed) {
+        return;
+    }
+    if (_parent) {
+        Log::Warning(NESTED_CONTROL);
+        return;
+    }
+    _playing = false;
+}
+
+void TweenCore::Restart() {
+    if (_killed) {
+        return;
+    }
+    if (_parent) {
+        Log::Warning(NESTED_CONTROL);
+        return;
+    }
+    if (_started) {
+        if (TargetGone()) {
+            return;
+        }
+        Rewind();
+        if (_killed) {
+            return;
+        }
+    }
+    _elapsed = 0;
+    _delayElapsed = 0;
+    _cycle = 0;
+    _complete = false;
+    _playing = true;
+    ++_restarts;
+}
+
+void TweenCore::Rewind() {
+    if (_duration > 0) {
+        Render(0, 0);
+    }
+}
+
+void TweenCore::Kill(bool complete) {
+    if (_killed) {
+        return;
+    }
+    if (complete) {
+        Complete();
+        if (_killed) {
+            return;
+        }
+    }
+    _killed = true;
+    _playing = false;
+    ReleaseSlot(_slot);
+    KillSteps();
+    if (!_parent) {
+        _manager.NoteDead();
+    }
+}
+
+void TweenCore::Complete() {
+    if (_complete || TargetGone()) {
+        return;
+    }
+    if (!_started && !Begin()) {
+        return;
+    }
+    if (_loops >= 0) {
+        AdvanceTo(std::numeric_limits<double>::infinity(), true);
+        return;
+    }
+    // Endless: the end of the loop being played.
+    RenderAt(_duration, _cycle);
+    if (_killed) {
+        return;
+    }
+    Fire(_onUpdate);
+    if (_killed) {
+        return;
+    }
+    Finish(true);
+}
+
+void TweenCore::Update(double delta) {
+    if (!_playing || _complete || _killed || TargetGone()) {
+        return;
+    }
+    if (_delayElapsed < _delay) {
+        _delayElapsed += delta;
+        if (_delayElapsed < _delay) {
+            return;
+        }
+        delta = _delayElapsed - _delay; // the rest of the frame after the delay ended
+        _delayElapsed = _delay;
+    }
+    if (!_started && !Begin()) {
+        return;
+    }
+    AdvanceTo(_elapsed + delta, true);
+}
+
+void TweenCore::SeekNested(double local, bool forward) {
+    if (_killed || TargetGone()) {
+        return;
+    }
+    if (!_started) {
+        if (!forward || local < _delay) {
+            return;
+        }
+        if (!Begin()) {
+            return;
+        }
+    }
+    if (_duration <= 0) {
+        if (forward) {
+            FinishAtOnce(true);
+        } else {
+            _complete = false; // plays again when the playhead next passes it going forwards
+        }
+        return;
+    }
+    AdvanceTo(local - _delay, forward);
+}
+
+double TweenCore::Span() const {
+    return _delay + _duration * std::max(_loops, 1);
+}
+
+void TweenCore::Nest(SequenceCore& parent) {
+    _parent = &parent;
+    _playing = true;
+    if (_loops < 0) {
+        _loops = 1;
+    }
+    if (NeedsSpeed() && !TargetGone()) {
+        FixSpeedForNesting();
+    }
+}
+
+void TweenCore::ResetProgress() {
+    _started = false;
+    _elapsed = 0;
+    _delayElapsed = 0;
+    _cycle = 0;
+    _complete = false;
+}
+
+void TweenCore::FixSpeed(double distance) {
+    const double speed = _duration;
+    _speedFixed = true;
+    if (!(speed > 0)) {
+        Log::Warning("Tween: a speed-based tween needs a speed above 0, not " + Number(speed) +
+                     "; it completes at once");
+        _duration = 0;
+        return;
+    }
+    _duration = distance / speed;
+}
+
+bool TweenCore::TargetGone() {
+    if (!_hasTarget || _target) {
+        return false;
+    }
+    Kill(false);
+    return true;
+}
+
+void TweenCore::Fire(TweenCallback& callback) {
+    if (!callback) {
+        return;
+    }
+    // Run it from a local so that a callback that replaces itself (or its tween's other callbacks) does not destroy
+    // the function while it runs; put it back unless it was replaced.
+    TweenCallback running;
+    running.swap(callback);
+    running();
+    if (!callback) {
+        callback.swap(running);
+    }
+}
+
+bool TweenCore::Begin() {
+    Startup();
+    _started = true;
+    if (!_startFired) {
+        _startFired = true;
+        Fire(_onStart);
+    }
+    return !_killed;
+}
+
+void TweenCore::AdvanceTo(double target, bool fire) {
+    if (_duration <= 0) {
+        FinishAtOnce(fire);
+        return;
+    }
+    const bool endless = _loops < 0;
+    const double total = endless ? std::numeric_limits<double>::infinity() : _duration * _loops;
+    target = std::clamp(target, 0.0, total);
+    const bool atEnd = target >= total;
+    int64_t cycle = atEnd ? _loops - 1 : static_cast<int64_t>(target / _duration);
+    if (!endless) {
+        cycle = std::min<int64_t>(cycle, _loops - 1);
+    }
+    const uint32_t restarts = _restarts;
+    if (target < _elapsed) {
+        // Backwards (a sequence playing back): values only.
+        _complete = false;
+        _cycle = cycle;
+        _elapsed = target;
+        RenderAt(std::clamp(target - static_cast<double>(cycle) * _duration, 0.0, _duration), cycle);
+        return;
+    }
+    while (_cycle < cycle) {
+        RenderAt(_duration, _cycle); // the end of the loop just played
+        if (Interrupted(restarts)) {
+            return;
+        }
+        if (fire) {
+            Fire(_onStepComplete);
+            if (Interrupted(restarts)) {
+                return;
+            }
+        }
+        ++_cycle;
+        BeginLoop();
+        if (Interrupted(restarts)) {
+            return;
+        }
+    }
+    _elapsed = target;
+    RenderAt(atEnd ? _duration : std::clamp(target - static_cast<double>(_cycle) * _duration, 0.0, _duration), _cycle);
+    if (Interrupted(restarts)) {
+        return;
+    }
+    if (fire) {
+        Fire(_onUpdate);
+        if (Interrupted(restarts)) {
+            return;
+        }
+    }
+    if (atEnd && !_complete) {
+        Finish(fire);
+    }
+}
+
+void TweenCore::FinishAtOnce(bool fire) {
+    if (_complete) {
+        return;
+    }
+    const uint32_t restarts = _restarts;
+    _cycle = _loops < 0 ? 0 : _loops - 1;
+    RenderAt(_duration, _cycle);
+    if (Interrupted(restarts)) {
+        return;
+    }
+    if (fire) {
+        Fire(_onUpdate);
+        if (Interrupted(restarts)) {
+            return;
+        }
+    }
+    Finish(fire);
+}
+
+void TweenCore::Finish(bool fire) {
+    const uint32_t restarts = _restarts;
+    _complete = true;
+    if (fire) {
+        Fire(_onStepComplete);
+        if (Interrupted(restarts)) {
+            return;
+        }
+        Fire(_onComplete);
+        if (Interrupted(restarts)) {
+            return; // restarted from its own completion: it plays again instead of dying
+        }
+    }
+    if (_autoKill && !_parent) {
+        Kill(false);
+    }
+}
+
+void TweenCore::RenderAt(double position, int64_t cycle) {
+    if (_loopType == LoopType::Yoyo && cycle % 2 != 0) {
+        position = _duration - position;
+    }
+    Render(position, cycle);
+}
+
+// Value tweens.
+
+namespace {
+
+float Offset(float start, float by) {
+    return start + by;
+}
+Vector3 Offset(Vector3 start, Vector3 by) {
+    return start + by;
+}
+Quaternion Offset(Quaternion start, Quaternion by) {
+    return start * by;
+}
+
+double Distance(float a, float b) {
+    return std::abs(b - a);
+}
+double Distance(Vector3 a, Vector3 b) {
+    return Vector3::Distance(a, b);
+}
+double Distance(Quaternion a, Quaternion b) {
+    return Quaternion::Angle(a, b);
+}
+
+// e is the eased progress (may leave [0, 1]); loops is how many times (end - start) has been added already.
+float Interpolate(float a, float b, float e, int64_t loops) {
+    if (e == 1 && loops == 0) {
+        return b;
+    }
+    return a + (b - a) * (e + static_cast<float>(loops));
+}
+
+Vector3 Interpolate(Vector3 a, Vector3 b, float e, int64_t loops) {
+    if (e == 1 && loops == 0) {
+        return b;
+    }
+    return a + (b - a) * (e + static_cast<float>(loops));
+}
+
+// Along the shorter arc, and past either end for curves that overshoot.
+Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+    float cosine = Quaternion::Dot(a, b);
+    if (cosine < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosine = -cosine;
+    }
+    if (cosine > 0.9995f) { // nearly the same rotation: a straight blend, brought back to unit length
+        const float wa = 1 - t;
+        return Quaternion{a.x * wa + b.x * t, a.y * wa + b.y * t, a.z * wa + b.z * t, a.w * wa + b.w * t}.Normalized();
+    }
+    // Along the great circle the blend of two unit rotations stays a unit rotation.
+    const float theta = std::acos(cosine);
+    const float sine = std::sin(theta);
+    const float wa = std::sin((1 - t) * theta) / sine;
+    const float wb = std::sin(t * theta) / sine;
+    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
+// The turn that takes from to to, made times times.
+Quaternion RepeatedTurn(Quaternion from, Quaternion to, int64_t times) {
+    Quaternion turn = (to * Quaternion::Inverse(from)).Normalized();
+    if (turn.w < 0) {
+        turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+    }
+    const float half = std::acos(std::min(turn.w, 1.0f));
+    const float sine = std::sin(half);
+    if (sine < 1e-6f) {
+        return Quaternion::Identity();
+    }
+    const Vector3 axis{turn.x / sine, turn.y / sine, turn.z / sine};
+    return Quaternion::AngleAxis(2 * half * Mathf::RAD2DEG * static_cast<float>(times), axis);
+}
+
+Quaternion Interpolate(Quaternion a, Quaternion b, float e, int64_t loops) {
+    if (e == 1 && loops == 0) {
+        return b;
+    }
+    const Quaternion within = SlerpUnclamped(a, b, e);
+    return loops == 0 ? within : RepeatedTurn(a, b, loops) * within;
+}
+
+template <typename T>
+class ValueTween final : public TweenCore {
+public:
+    ValueTween(TweenManager& manager, std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
+        : TweenCore(manager, false, ValidTime(duration, "duration")), _getter(std::move(getter)),
+          _setter(std::move(setter)), _endValue(end), _to(end) {}
+
+protected:
+    void Startup() override {
+        _from = _getter();
+        _to = Relative() ? Offset(_from, _endValue) : _endValue;
+        if (NeedsSpeed()) {
+            FixSpeed(Distance(_from, _to));
+        }
+    }
+
+    void Render(double position, int64_t cycle) override {
+        const float e =
+            EaseValue(ResolvedEase(), static_cast<float>(position), static_cast<float>(_duration), Parameters());
+        _setter(Interpolate(_from, _to, e, Loops() == LoopType::Incremental ? cycle : 0));
+    }
+
+    void FixSpeedForNesting() override {
+        const T from = _getter();
+        FixSpeed(Distance(from, Relative() ? Offset(from, _endValue) : _endValue));
+    }
+
+private:
+    std::function<T()> _getter;
+    std::function<void(T)> _setter;
+    T _endValue; // as given: an offset when relative
+    T _from{};
+    T _to;
+};
+
+template <typename T>
+std::unique_ptr<TweenCore> Make(TweenManager& manager, std::function<T()> getter, std::function<void(T)> setter, T end,
+                                float duration) {
+    if (!getter || !setter) {
+        Log::Warning("Tween: a value tween needs both a getter and a setter; this one does nothing");
+        getter = [end] { return end; };
+        setter = [](T) {};
+    }
+    return std::make_unique<ValueTween<T>>(manager, std::move(getter), std::move(setter), end, duration);
+}
+
+} // namespace
+
+std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<float()> getter,
+                                          std::function<void(float)> setter, float end, float duration) {
+    return Make(manager, std::move(getter), std::move(setter), end, duration);
+}
+
+std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<Vector3()> getter,
+                                          std::function<void(Vector3)> setter, Vector3 end, float duration) {
+    return Make(manager, std::move(getter), std::move(setter), end, duration);
+}
+
+std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<Quaternion()> getter,
+                                          std::function<void(Quaternion)> setter, Quaternion end, float duration) {
+    return Make(manager, std::move(getter), std::move(setter), end, duration);
+}
+
+} // namespace Engine::detail
