@@ -1,0 +1,28 @@
+#include "data/stats/BaseStat.h"
+
+namespace PlayerDataSystem::Models::Stats {
+
+void BaseStat::SetIsDirty(bool dirty) {
+    _isDirty = dirty;
+    if (dirty) {
+        Changed.Raise();
+    }
+}
+
+bool BaseStat::Set() {
+    Changed.Raise();
+    return true;
+}
+
+bool BaseStat::SetValue(std::type_index, const void*) {
+    Changed.Raise();
+    return true;
+}
+
+void BaseStat::ValidateType(std::type_index type) const {
+    if (type != GetStatType()) {
+        throw InvalidCastException();
+    }
+}
+
+} // namespace PlayerDataSystem::Models::Stats

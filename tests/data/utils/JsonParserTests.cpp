@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/utils/JsonParser.h"
+
+using PlayerDataSystem::Utils::Field;
+using PlayerDataSystem::Utils::JsonParseError;
+using PlayerDataSystem::Utils::JsonParser;
+using PlayerDataSystem::Utils::OrderedDictionary;
+
+namespace {
+
+struct Part {
+    int32_t id = 0;
+    float amount = 0;
+
+    static constexpr auto JsonFields() { return std::tuple{Field("id", &Part::id), Field("amt", &Part::amount)}; }
+};
+
+struct Sample {
+    std::string name;
+    std::optional<Part> part;
+    std::vector<Part> parts;
+    OrderedDictionary<int32_t> counts;
+    int64_t total = 0;
+    bool flag = false;
+
+    static constexpr auto JsonFields() {
+        return std::tuple{Field("name", &Sample::name),   Field("part", &Sample::part),
+                          Field("parts", &Sample::parts), Field("counts", &Sample::counts),
+                          Field("total", &Sample::total), Field("flag", &Sample::flag)};
+    }
+};
+
+Sample MakeSample() {
+    Sample sample;
+    sample.name = "a \"b\"";
+    sample.parts = {{1, 0.5f}, {2, 0.1f}};
+    sample.counts.Add("z", 3);
+    sample.counts.Add("a", -1);
+    sample.total = 9'007'199'254'740'993;
+    sample.flag = true;
+    return sample;
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+} // namespace
+
+TEST(JsonParser, WritesDeclaredMembersInOrderCompactlyWithNullForNone) {
+    EXPECT_EQ(R"({"name":"a \"b\"","part":null,"parts":[{"id":1,"amt":0.5},{"id":2,"amt":0.1}],)"
+              R"("counts":{"z":3,"a":-1},"total":9007199254740993,"flag":true})",
+              JsonParser::ToJson(MakeSample()));
+    EXPECT_EQ("{\n    \"id\": 7,\n    \"amt\": 2.5\n}", JsonParser::ToJson(Part{7, 2.5f}, /*prettyPrint=*/true));
+}
+
+TEST(JsonParser, ReadsBackWhatItWroteAndKeepsDefaultsForMissingMembers) {
+    Sample sample = MakeSample();
+    sample.part = Part{4, 1.25f};
+    const Sample read = JsonParser::FromJson<Sample>(JsonParser::ToJson(sample));
+    EXPECT_EQ(JsonParser::ToJson(sample), JsonParser::ToJson(read));
+    ASSERT_EQ(2u, read.counts.Size());
+    EXPECT_EQ("z", read.counts.begin()->first);
+
+    const Sample sparse = JsonParser::FromJson<Sample>(R"({"flag":true,"unknown":[1,{"x":2}],"part":{"id":3}})");
+    EXPECT_TRUE(sparse.flag);
+    EXPECT_EQ("", sparse.name);
+    ASSERT_TRUE(sparse.part);
+    EXPECT_EQ(3, sparse.part->id);
+    EXPECT_EQ(0.0f, sparse.part->amount);
+}
+
+TEST(JsonParser, FloatsAreWrittenShortestAndReadBackBitForBit) {
+    struct Row {
+        float Value;
+        const char* Text;
+    };
+    const Row rows[] = {
+        {0.1f, "[0.1]"},
+        {1.0f / 3.0f, "[0.33333334]"},
+        {16777216.0f, "[16777216]"},
+        {std::numeric_limits<float>::max(), "[3.4028235e+38]"},
+        {std::numeric_limits<float>::denorm_min(), "[1e-45]"},
+        {std::numeric_limits<float>::min(), "[1.1754944e-38]"},
+        {7.038531e-26f, "[7.038531e-26]"}, // its text parses to a double exactly halfway between two floats
+        {-0.0f, "[-0.0]"},
+        {-2.5f, "[-2.5]"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Text);
+        const std::vector<float> values{row.Value};
+        EXPECT_EQ(row.Text, JsonParser::ToJson(values));
+        const std::vector<float> read = JsonParser::FromJson<std::vector<float>>(row.Text);
+        ASSERT_EQ(1u, read.size());
+        EXPECT_TRUE(SameBits(row.Value, read[0])) << read[0];
+    }
+
+    const std::vector<float> notFinite{std::numeric_limits<float>::quiet_NaN()};
+    EXPECT_EQ("[null]", JsonParser::ToJson(notFinite));
+    EXPECT_TRUE(std::isnan(JsonParser::FromJson<std::vector<float>>("[null]").at(0)));
+}
+
+TEST(JsonParser, ReadErrorsNameTheProblemAndWhereItIs) {
+    struct Row {
+        const char* Json;
+        const char* Error;
+    };
+    const Row rows[] = {
+        {R"({"parts":[{"id":1},{"id":1.5}]})", "expected a 32-bit integer at parts[1].id"},
+        {R"({"part":{"amt":"x"}})", "expected a number at part.amt"},
+        {R"({"part":{"amt":1e39}})", "number out of range for a float at part.amt"},
+        {R"({"counts":{"a":true}})", "expected a 32-bit integer at counts.a"},
+        {R"({"total":18446744073709551615})", "expected a 64-bit integer at total"},
+        {R"({"flag":1})", "expected true or false at flag"},
+        {R"({"parts":{}})", "expected an array at parts"},
+        {"[1]", "expected an object"},
+        {R"({"name":)", "Invalid value. (at offset 8)"},
+        {"{} {}", "The document root must not be followed by other values. (at offset 3)"},
+        {"", "The document is empty. (at offset 0)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Json);
+        Sample value = MakeSample();
+        std::string error;
+        EXPECT_FALSE(JsonParser::TryFromJson(row.Json, value, error));
+        EXPECT_EQ(row.Error, error);
+        EXPECT_EQ(JsonParser::ToJson(MakeSample()), JsonParser::ToJson(value)); // untouched on failure
+    }
+    EXPECT_THROW(JsonParser::FromJson<Sample>("[1]"), JsonParseError);
+}
