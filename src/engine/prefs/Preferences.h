@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ enum class FlushReason { Save, LevelLoad, Pause, Quit, SceneChange };
 // when memory reaches disk (see SqlitePreferences).
 class Preferences {
 public:
-    virtual ~Preferences() = default;
+    virtual ~Preferences(); // a store destroyed while current hands over to the built-in one
 
     virtual void SetInt(std::string_view key, int32_t value) = 0;
     virtual int32_t GetInt(std::string_view key, int32_t fallback = 0) const = 0;
@@ -28,10 +29,19 @@ public:
     // Writes everything to the back end now (a quiet moment: also a good time to tidy the journal).
     virtual void Save() { Flush(FlushReason::Save); }
     virtual void Flush(FlushReason reason) = 0;
+    // Advances the write-behind clock by realSeconds of real (unscaled) time. Every world calls it on the current
+    // store once a frame, at FrameEnd (see PreferencesTicker); a store used without a world is ticked by its owner.
+    virtual void Tick(double realSeconds) { (void)realSeconds; }
 
-    // The process's store; an in-memory one until the game installs another. Not owned.
+    // The process's store; an in-memory one until the game installs another. Not owned: the installer keeps it alive.
     static Preferences& Current();
     static void SetCurrent(Preferences* preferences); // nullptr goes back to the built-in in-memory store
+};
+
+// A store that cannot be opened at all, or a data folder that cannot be made; the message names the path and why.
+class PreferencesError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace Engine

@@ -1,0 +1,83 @@
+#include "engine/prefs/InMemoryPreferences.h"
+
+#include <bit>
+
+namespace Engine {
+
+int32_t InMemoryPreferences::GetInt(std::string_view key, int32_t fallback) const {
+    const PreferenceValue* value = Find(key);
+    const int32_t* stored = value ? std::get_if<int32_t>(value) : nullptr;
+    return stored ? *stored : fallback;
+}
+
+float InMemoryPreferences::GetFloat(std::string_view key, float fallback) const {
+    const PreferenceValue* value = Find(key);
+    const float* stored = value ? std::get_if<float>(value) : nullptr;
+    return stored ? *stored : fallback;
+}
+
+std::string InMemoryPreferences::GetString(std::string_view key, std::string_view fallback) const {
+    const PreferenceValue* value = Find(key);
+    const std::string* stored = value ? std::get_if<std::string>(value) : nullptr;
+    return stored ? *stored : std::string(fallback);
+}
+
+bool InMemoryPreferences::StoreInt(std::string_view key, int32_t value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _values.emplace(std::string(key), value);
+        return true;
+    }
+    if (const int32_t* stored = std::get_if<int32_t>(&it->second); stored && *stored == value) {
+        return false;
+    }
+    it->second = value;
+    return true;
+}
+
+bool InMemoryPreferences::StoreFloat(std::string_view key, float value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _values.emplace(std::string(key), value);
+        return true;
+    }
+    const float* stored = std::get_if<float>(&it->second);
+    if (stored && std::bit_cast<uint32_t>(*stored) == std::bit_cast<uint32_t>(value)) {
+        return false;
+    }
+    it->second = value;
+    return true;
+}
+
+bool InMemoryPreferences::StoreString(std::string_view key, std::string_view value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _values.emplace(std::string(key), std::string(value));
+        return true;
+    }
+    if (std::string* stored = std::get_if<std::string>(&it->second)) {
+        if (*stored == value) {
+            return false;
+        }
+        stored->assign(value); // keeps the buffer: a save rewritten every frame does not allocate
+        return true;
+    }
+    it->second = std::string(value);
+    return true;
+}
+
+bool InMemoryPreferences::Remove(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return false;
+    }
+    _values.erase(it);
+    return true;
+}
+
+const PreferenceValue* InMemoryPreferences::Find(std::string_view key) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? nullptr : &it->second;
+}
+
+} // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/prefs/Preferences.h"
+
+namespace Engine {
+
+// One stored value; the alternative is the value's type.
+using PreferenceValue = std::variant<int32_t, float, std::string>;
+
+// Hashes std::string and std::string_view alike, so maps keyed by std::string are searched without a copy.
+struct PreferenceKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// Preferences kept in memory only: the store for tests, the built-in store before the game installs one, and the
+// working copy inside the persistent back ends.
+class InMemoryPreferences final : public Preferences {
+public:
+    void SetInt(std::string_view key, int32_t value) override { StoreInt(key, value); }
+    int32_t GetInt(std::string_view key, int32_t fallback = 0) const override;
+    void SetFloat(std::string_view key, float value) override { StoreFloat(key, value); }
+    float GetFloat(std::string_view key, float fallback = 0) const override;
+    void SetString(std::string_view key, std::string_view value) override { StoreString(key, value); }
+    std::string GetString(std::string_view key, std::string_view fallback = "") const override;
+    bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
+    void DeleteKey(std::string_view key) override { Remove(key); }
+    void DeleteAll() override { _values.clear(); }
+    void Flush(FlushReason) override {}
+
+    // The writes below return false when they changed nothing: the key already held this value, of this type and
+    // bit for bit (so a NaN written again is no change), or there was nothing to remove.
+    bool StoreInt(std::string_view key, int32_t value);
+    bool StoreFloat(std::string_view key, float value);
+    bool StoreString(std::string_view key, std::string_view value);
+    bool Remove(std::string_view key);
+
+    // The value under key, or none; valid until the key is next written or removed.
+    const PreferenceValue* Find(std::string_view key) const;
+    size_t Count() const { return _values.size(); }
+
+private:
+    std::unordered_map<std::string, PreferenceValue, PreferenceKeyHash, std::equal_to<>> _values;
+};
+
+} // namespace Engine

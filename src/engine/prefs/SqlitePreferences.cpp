@@ -1,0 +1,446 @@
+#include "engine/prefs/SqlitePreferences.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/DataFolder.h"
+
+namespace Engine {
+
+namespace detail {
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// An open store file that passed its checks, with the statements a commit runs.
+struct SqliteStore {
+    Database Db; // first, so it closes after the statements are finalized
+    Statement Begin;
+    Statement Commit;
+    Statement Rollback;
+    Statement Upsert;   // ?1 key, ?2 kind, ?3 value
+    Statement Erase;    // ?1 key
+    Statement EraseAll; // the commit after a DeleteAll starts with it
+};
+
+} // namespace detail
+
+namespace {
+
+constexpr int32_t APPLICATION_ID = 0x474C4D50; // "GLMP" in the file header marks the file as one of our stores
+constexpr int SCHEMA_VERSION = 1;
+constexpr int SAFETY_CHECKPOINT_PAGES = 4096; // ~16 MB of journal at 4 KB pages; normally Flush comes first
+constexpr int BUSY_TIMEOUT_MS = 1000;
+constexpr double CLOCK_TOLERANCE = 1e-6; // frame times summed in floating point must not miss the second by rounding
+constexpr const char* JOURNAL_SUFFIXES[] = {"-wal", "-shm", "-journal"};
+
+// How a value's type is kept in the kind column. The value column has no declared type, so SQLite keeps integers,
+// reals and text as given; a NaN float is stored as NULL (SQLite has no NaN) and reads back as NaN.
+enum Kind : int { KIND_INT = 1, KIND_FLOAT = 2, KIND_STRING = 3 };
+
+// Why a file cannot serve as a store. Code is SQLite's primary result code, or WRONG_SCHEMA.
+struct StoreFailure {
+    int Code;
+    std::string Reason;
+};
+constexpr int WRONG_SCHEMA = -1;
+
+// Failures that say nothing about the file itself: it is left in place and the caller hears of it.
+bool IsFileFault(int code) {
+    return code != SQLITE_BUSY && code != SQLITE_LOCKED && code != SQLITE_NOMEM && code != SQLITE_FULL;
+}
+
+[[noreturn]] void Fail(sqlite3* db) {
+    throw StoreFailure{sqlite3_errcode(db) & 0xff, sqlite3_errmsg(db)};
+}
+
+void Execute(sqlite3* db, const std::string& sql) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(db);
+    }
+}
+
+detail::Statement Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+        Fail(db);
+    }
+    return detail::Statement(raw);
+}
+
+std::string_view ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(row, column))) : std::string_view();
+}
+
+// The first column of the first row of a query (a pragma), as text.
+std::string QueryText(sqlite3* db, const char* sql) {
+    detail::Statement statement = Prepare(db, sql);
+    const int result = sqlite3_step(statement.get());
+    if (result == SQLITE_DONE) {
+        return {};
+    }
+    if (result != SQLITE_ROW) {
+        Fail(db);
+    }
+    return std::string(ColumnText(statement.get(), 0));
+}
+
+int64_t QueryInt(sqlite3* db, const char* sql) {
+    detail::Statement statement = Prepare(db, sql);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+        Fail(db);
+    }
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+// Reads every row into values; returns how many rows are of no form this store writes (they are left alone).
+size_t LoadValues(sqlite3* db, InMemoryPreferences& values) {
+    detail::Statement select = Prepare(db, "SELECT key, kind, value FROM preferences");
+    sqlite3_stmt* row = select.get();
+    size_t skipped = 0;
+    int result;
+    while ((result = sqlite3_step(row)) == SQLITE_ROW) {
+        const std::string key(ColumnText(row, 0));
+        const int64_t kind = sqlite3_column_int64(row, 1);
+        const int type = sqlite3_column_type(row, 2);
+        const int64_t number = sqlite3_column_int64(row, 2);
+        if (kind == KIND_INT && type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
+            number <= std::numeric_limits<int32_t>::max()) {
+            values.StoreInt(key, static_cast<int32_t>(number));
+        } else if (kind == KIND_FLOAT && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            values.StoreFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
+        } else if (kind == KIND_FLOAT && type == SQLITE_NULL) {
+            values.StoreFloat(key, std::numeric_limits<float>::quiet_NaN());
+        } else if (kind == KIND_STRING && type == SQLITE_TEXT) {
+            values.StoreString(key, ColumnText(row, 2));
+        } else {
+            ++skipped;
+        }
+    }
+    if (result != SQLITE_DONE) {
+        Fail(db);
+    }
+    return skipped;
+}
+
+// Opens file and checks that it is a sound store of ours (an empty or new file becomes one), then loads it into
+// values. Throws StoreFailure, with the file and its journal left untouched, when it is not.
+std::unique_ptr<detail::SqliteStore> OpenStore(const std::filesystem::path& file, InMemoryPreferences& values,
+                                               size_t& skipped) {
+    auto store = std::make_unique<detail::SqliteStore>();
+    sqlite3* db = nullptr;
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    store->Db.reset(db);
+    if (opened != SQLITE_OK) {
+        Fail(db);
+    }
+    try {
+        sqlite3_extended_result_codes(db, 0);
+        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+        // Only reads until the file is known to be ours (or new): another program's database is left as it was.
+        if (const std::string check = QueryText(db, "PRAGMA quick_check"); check != "ok") {
+            throw StoreFailure{SQLITE_CORRUPT, check};
+        }
+        const int64_t application = QueryInt(db, "PRAGMA application_id");
+        const int64_t version = QueryInt(db, "PRAGMA user_version");
+        const int64_t objects = QueryInt(db, "SELECT count(*) FROM sqlite_schema");
+        const bool fresh = application == 0 && version == 0 && objects == 0;
+        if (!fresh && application != APPLICATION_ID) {
+            throw StoreFailure{WRONG_SCHEMA, "not a preferences store"};
+        }
+        if (!fresh && version != SCHEMA_VERSION) {
+            throw StoreFailure{WRONG_SCHEMA, "store version " + std::to_string(version) + " is not " +
+                                                 std::to_string(SCHEMA_VERSION)};
+        }
+        Execute(db, "PRAGMA journal_mode=WAL");
+        Execute(db, "PRAGMA synchronous=NORMAL");
+        Execute(db, "PRAGMA wal_autocheckpoint=" + std::to_string(SAFETY_CHECKPOINT_PAGES));
+        if (fresh) {
+            Execute(db, "BEGIN IMMEDIATE;"
+                        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+                        " WITHOUT ROWID;"
+                        "PRAGMA application_id=" +
+                            std::to_string(APPLICATION_ID) + ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) +
+                            ";COMMIT");
+        }
+        store->Begin = Prepare(db, "BEGIN IMMEDIATE");
+        store->Commit = Prepare(db, "COMMIT");
+        store->Rollback = Prepare(db, "ROLLBACK");
+        store->Upsert = Prepare(db, "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)"
+                                    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+        store->Erase = Prepare(db, "DELETE FROM preferences WHERE key = ?1");
+        store->EraseAll = Prepare(db, "DELETE FROM preferences");
+        skipped = LoadValues(db, values);
+    } catch (const StoreFailure&) {
+        // Closing must not fold the journal into a damaged file: whoever looks at it later sees it as it was.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+        throw;
+    }
+    return store;
+}
+
+bool PathExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames file, and any journal files beside it, to "<file>.corrupt-<time>-<n>" with the first n that names nothing
+// yet. None, with the reason in error, when the file itself cannot be moved.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error) {
+    const std::string stem = file.string() + ".corrupt-" + TimeStamp() + "-";
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = stem + std::to_string(n);
+        bool taken = PathExists(aside);
+        for (const char* suffix : JOURNAL_SUFFIXES) {
+            taken = taken || PathExists(aside + suffix);
+        }
+        if (!taken) {
+            break;
+        }
+    }
+    std::error_code failure;
+    std::filesystem::rename(file, aside, failure);
+    if (failure) {
+        error = failure.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : JOURNAL_SUFFIXES) {
+        const std::string journal = file.string() + suffix;
+        if (!PathExists(journal)) {
+            continue;
+        }
+        std::filesystem::rename(journal, aside + suffix, failure);
+        if (failure) {
+            std::filesystem::remove(journal, failure); // a stale journal must never be replayed into the fresh store
+        }
+    }
+    return aside;
+}
+
+// The path in double quotes, as log lines name files.
+std::string Quoted(const std::filesystem::path& path) {
+    std::string text(1, '"');
+    text.append(path.native()).push_back('"');
+    return text;
+}
+
+// Runs a statement without results and makes it ready to run again.
+bool Run(sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return result == SQLITE_DONE;
+}
+
+// Binds ?2 and ?3 of the upsert. Text is bound without a copy: the map holds it until the statement has run.
+void BindValue(sqlite3_stmt* statement, const PreferenceValue& value) {
+    if (const int32_t* number = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(statement, 2, KIND_INT);
+        sqlite3_bind_int(statement, 3, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        sqlite3_bind_int(statement, 2, KIND_FLOAT);
+        if (std::isnan(*real)) {
+            sqlite3_bind_null(statement, 3);
+        } else {
+            sqlite3_bind_double(statement, 3, *real);
+        }
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_int(statement, 2, KIND_STRING);
+        sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+}
+
+} // namespace
+
+SqlitePreferences::SqlitePreferences(const std::filesystem::path& folder) : _file(folder / FILE_NAME) {
+    if (folder.empty()) {
+        throw PreferencesError("No data folder given for the preferences store");
+    }
+    EnsureDataFolder(folder);
+    Open();
+}
+
+SqlitePreferences::~SqlitePreferences() {
+    Flush(FlushReason::Quit);
+}
+
+void SqlitePreferences::Open() {
+    const std::string name = Quoted(_file);
+    size_t skipped = 0;
+    std::string reason;
+    try {
+        _store = OpenStore(_file, _values, skipped);
+    } catch (const StoreFailure& failure) {
+        if (!IsFileFault(failure.Code)) {
+            throw PreferencesError("Cannot open the preferences store " + name + ": " + failure.Reason);
+        }
+        reason = failure.Reason;
+    }
+    if (!_store && !PathExists(_file.string())) { // nothing to blame but the folder
+        throw PreferencesError("Cannot create the preferences store " + name + ": " + reason);
+    }
+    if (!_store) {
+        _values.DeleteAll(); // whatever was read before the fault is not trusted
+        std::string moveError;
+        const std::optional<std::filesystem::path> aside = MoveAside(_file, moveError);
+        if (!aside) {
+            Log::Error("The preferences store " + name + " is damaged or unreadable (" + reason +
+                       ") and could not be moved aside (" + moveError + "); this run keeps its values in memory only");
+            return;
+        }
+        Log::Error("The preferences store " + name + " is damaged or unreadable (" + reason + "); moved it to " +
+                   Quoted(*aside) + " and started a fresh store");
+        try {
+            _store = OpenStore(_file, _values, skipped);
+        } catch (const StoreFailure& failure) {
+            throw PreferencesError("Cannot create a fresh preferences store " + name + ": " + failure.Reason);
+        }
+    }
+    if (skipped > 0) {
+        Log::Warning("The preferences store " + name + " holds " + std::to_string(skipped) +
+                     " entries of an unknown form; they are ignored");
+    }
+}
+
+void SqlitePreferences::SetInt(std::string_view key, int32_t value) {
+    if (_values.StoreInt(key, value)) {
+        MarkDirty(key);
+    }
+}
+
+void SqlitePreferences::SetFloat(std::string_view key, float value) {
+    if (_values.StoreFloat(key, value)) {
+        MarkDirty(key);
+    }
+}
+
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    if (_values.StoreString(key, value)) {
+        MarkDirty(key);
+    }
+}
+
+void SqlitePreferences::DeleteKey(std::string_view key) {
+    if (_values.Remove(key)) {
+        MarkDirty(key);
+    }
+}
+
+void SqlitePreferences::DeleteAll() {
+    _values.DeleteAll();
+    if (!_store) {
+        return;
+    }
+    if (!HasUnsavedChanges()) {
+        _dirtySince = _clock;
+    }
+    _dirty.clear();
+    _clearAll = true;
+}
+
+void SqlitePreferences::MarkDirty(std::string_view key) {
+    if (!_store) {
+        return;
+    }
+    if (!HasUnsavedChanges()) {
+        _dirtySince = _clock;
+    }
+    if (_dirty.find(key) == _dirty.end()) {
+        _dirty.emplace(key);
+    }
+}
+
+void SqlitePreferences::Tick(double realSeconds) {
+    if (!(realSeconds > 0) || !std::isfinite(realSeconds)) {
+        return;
+    }
+    _clock += realSeconds;
+    if (HasUnsavedChanges() && _clock - _dirtySince + CLOCK_TOLERANCE >= WRITE_BEHIND_SECONDS) {
+        Commit();
+    }
+}
+
+void SqlitePreferences::Flush(FlushReason) {
+    Commit();
+    Checkpoint();
+}
+
+bool SqlitePreferences::Commit() {
+    if (!_store || !HasUnsavedChanges()) {
+        return true;
+    }
+    detail::SqliteStore& store = *_store;
+    bool ok = Run(store.Begin.get());
+    if (ok && _clearAll) {
+        ok = Run(store.EraseAll.get());
+    }
+    for (auto it = _dirty.begin(); ok && it != _dirty.end(); ++it) {
+        const PreferenceValue* value = _values.Find(*it);
+        sqlite3_stmt* statement = value ? store.Upsert.get() : store.Erase.get();
+        sqlite3_bind_text64(statement, 1, it->data(), it->size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (value) {
+            BindValue(statement, *value);
+        }
+        ok = Run(statement);
+    }
+    ok = ok && Run(store.Commit.get());
+    if (!ok) {
+        const std::string reason = sqlite3_errmsg(store.Db.get());
+        if (!sqlite3_get_autocommit(store.Db.get())) {
+            Run(store.Rollback.get());
+        }
+        if (!_failing) {
+            Log::Error("Could not save the preferences to " + Quoted(_file) + " (" + reason +
+                       "); trying again each second");
+        }
+        _failing = true;
+        _dirtySince = _clock;
+        return false;
+    }
+    _failing = false;
+    _dirty.clear();
+    _clearAll = false;
+    _needsCheckpoint = true;
+    ++_commits;
+    return true;
+}
+
+void SqlitePreferences::Checkpoint() {
+    if (!_store || !_needsCheckpoint) {
+        return;
+    }
+    sqlite3* db = _store->Db.get();
+    const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (result == SQLITE_OK) {
+        _needsCheckpoint = false;
+    } else if (result != SQLITE_BUSY) { // a reader elsewhere holds the journal; the next flush tries again
+        Log::Warning("Could not checkpoint the preferences journal of " + Quoted(_file) + " (" + sqlite3_errmsg(db) +
+                     ")");
+    }
+}
+
+} // namespace Engine
