@@ -19,6 +19,16 @@ constexpr JsonField<Owner, Member> Field(std::string_view name, Member Owner::*p
     return {name, pointer};
 }
 
+// A name that JSON writes as it stands: no control characters, quotes or backslashes.
+constexpr bool IsPlainJsonName(std::string_view name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A record lists its members once, in the order they are written:
 //     static constexpr auto JsonFields() { return std::tuple{Field("id", &SlotState::slotId), ...}; }
 // Types that cannot carry the function (the engine's vectors) specialise this instead.

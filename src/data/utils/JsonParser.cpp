@@ -1,5 +1,6 @@
 #include "data/utils/JsonParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -43,7 +44,10 @@ float FloatFromParsedDouble(double value) {
 } // namespace
 
 struct JsonWriter::Impl {
-    explicit Impl(bool prettyPrint) : Pretty(prettyPrint), Compact(Buffer), Indented(Buffer) {}
+    explicit Impl(bool prettyPrint)
+        : Pretty(prettyPrint), Buffer(nullptr, INITIAL_CAPACITY), Compact(Buffer), Indented(Buffer) {}
+
+    static constexpr size_t INITIAL_CAPACITY = 8192; // a level's stone container fits without growing
 
     template <typename F>
     void Apply(F&& write) {
@@ -52,6 +56,33 @@ struct JsonWriter::Impl {
         } else {
             write(Compact);
         }
+    }
+
+    // RapidJSON writes its output a character at a time, and reloading the buffer's end pointer after every
+    // character makes that several nanoseconds each: most of the cost of a save. So text goes out in one copy:
+    // RapidJSON writes the separator it owes (an empty raw value of the right type keeps its bookkeeping), then the
+    // text is appended to the buffer directly.
+    void Raw(std::string_view text, rapidjson::Type type, bool quoted) {
+        Apply([&](auto& w) { w.RawValue("", 0, type); });
+        char* out = Buffer.Push(text.size() + (quoted ? 2 : 0));
+        if (quoted) {
+            *out++ = '"';
+            out[text.size()] = '"';
+        }
+        text.copy(out, text.size());
+    }
+
+    // A member name or a string value. Texts that need escaping go through RapidJSON's escaping writer.
+    void Text(std::string_view text, bool isKey) {
+        const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\';
+        });
+        if (plain) {
+            Raw(text, rapidjson::kStringType, /*quoted=*/true);
+            return;
+        }
+        const auto length = static_cast<rapidjson::SizeType>(text.size());
+        Apply([&](auto& w) { isKey ? w.Key(text.data(), length) : w.String(text.data(), length); });
     }
 
     bool Pretty;
@@ -76,7 +107,7 @@ void JsonWriter::EndArray() {
     _impl->Apply([](auto& w) { w.EndArray(); });
 }
 void JsonWriter::Key(std::string_view name) {
-    _impl->Apply([&](auto& w) { w.Key(name.data(), static_cast<rapidjson::SizeType>(name.size())); });
+    _impl->Text(name, /*isKey=*/true);
 }
 void JsonWriter::Null() {
     _impl->Apply([](auto& w) { w.Null(); });
@@ -91,7 +122,7 @@ void JsonWriter::Int64(int64_t value) {
     _impl->Apply([&](auto& w) { w.Int64(value); });
 }
 void JsonWriter::String(std::string_view value) {
-    _impl->Apply([&](auto& w) { w.String(value.data(), static_cast<rapidjson::SizeType>(value.size())); });
+    _impl->Text(value, /*isKey=*/false);
 }
 
 void JsonWriter::Float(float value) {
@@ -109,7 +140,7 @@ void JsonWriter::Float(float value) {
     } else {
         length = static_cast<size_t>(std::to_chars(text, text + sizeof(text), value).ptr - text);
     }
-    _impl->Apply([&](auto& w) { w.RawValue(text, length, rapidjson::kNumberType); });
+    _impl->Raw(std::string_view(text, length), rapidjson::kNumberType, /*quoted=*/false);
 }
 
 std::string JsonWriter::Text() const {
@@ -238,7 +269,14 @@ JsonDocument::JsonDocument() : _document(std::make_unique<rapidjson::Document>()
 JsonDocument::~JsonDocument() = default;
 
 bool JsonDocument::Parse(std::string_view text, std::string& error) {
-    _document->Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    // Parsed in place in a copy of its own: strings are then used where they lie instead of being copied a
+    // character at a time. The copy ends at the first NUL, so a NUL inside the text is refused first.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "A NUL character inside the text. (at offset " + std::to_string(nul) + ")";
+        return false;
+    }
+    _text.assign(text.data(), text.size());
+    _document->ParseInsitu<rapidjson::kParseFullPrecisionFlag>(_text.data());
     if (!_document->HasParseError()) {
         return true;
     }

@@ -30,6 +30,8 @@ public:
     void StartArray();
     void EndArray();
     void Key(std::string_view name);
+    // A member name known to need no escaping (see IsPlainJsonName), written without looking at it.
+    void PlainKey(std::string_view name);
     void Null();
     void Bool(bool value);
     void Int(int32_t value);
@@ -97,6 +99,7 @@ public:
 
 private:
     std::unique_ptr<rapidjson::Document> _document;
+    std::string _text; // the parsed copy; the document's strings point into it
 };
 
 class JsonParseError : public std::runtime_error {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +12,8 @@
 #include "data/player/PrefKeys.h"
 #include "data/support/StoreTest.h"
 #include "data/utils/JsonParser.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "engine/prefs/TempFolder.h"
 
 using namespace Game::Scripts::Core::Models;
 using DataTests::Missing;
@@ -27,6 +31,23 @@ const std::string FRESH_ANALYTICS = R"({"level":0,"brokenGlimmetsAmount":0,"coll
 // The upgrade table's ids: spawner, movement speed, digging speed, income.
 constexpr std::string_view TABLE_UPGRADE_IDS[] = {"0", "1", "2", "3"};
 
+// Every key the store file holds, in key order, read straight from the file.
+std::vector<std::string> KeysInFile(const std::filesystem::path& file) {
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key FROM preferences ORDER BY key", -1, &select, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
 struct CountingListener {
     int Calls = 0;
     void OnChanged() { ++Calls; }
@@ -39,8 +60,17 @@ protected:
 
 } // namespace
 
-TEST_F(PlayerDataTest, FirstRunStoresExactlyTheDefaultsOfTheRegisteredKeys) {
-    playerData.Init();
+TEST(PlayerDataFirstRun, AFreshStoreFileHoldsExactlyTheDefaultsOfTheRegisteredKeys) {
+    const Engine::Testing::TempFolder folder;
+    Engine::CapturingLogSink log;
+    PlayerDataSystem::PrefsManager::ClearRegistry();
+    {
+        Engine::SqlitePreferences file(folder.Path());
+        Engine::Preferences::SetCurrent(&file);
+        PlayerData().Init();
+        Engine::Preferences::SetCurrent(nullptr);
+    } // closing the store writes it out
+    PlayerDataSystem::PrefsManager::ClearRegistry();
 
     const std::vector<std::pair<std::string, Stored>> expected = {
         {"Coin", "0"},
@@ -54,19 +84,23 @@ TEST_F(PlayerDataTest, FirstRunStoresExactlyTheDefaultsOfTheRegisteredKeys) {
         {"TutorialStep", 0},
         {"UpgradeStateContainer", FIRST_RUN_UPGRADES},
     };
+    Engine::SqlitePreferences reopened(folder.Path());
     std::vector<std::string> expectedKeys;
     for (const auto& [key, value] : expected) {
-        EXPECT_EQ(value, At(key)) << "under " << key;
+        EXPECT_EQ(value, DataTests::StoredAt(reopened, key)) << "under " << key;
         expectedKeys.push_back(key);
     }
-    EXPECT_EQ(expectedKeys, store.Keys());
+    EXPECT_EQ(expectedKeys, KeysInFile(reopened.FilePath()));
 
+    Engine::Preferences::SetCurrent(&reopened);
+    const PlayerData playerData;
     EXPECT_FALSE(playerData.GridStateContainer().GridState);
     EXPECT_FALSE(playerData.BreakableStateContainer().BreakableState);
     EXPECT_FALSE(playerData.AreaBuffStateContainer().AreaBuffState);
     EXPECT_EQ(1, playerData.Level());
     EXPECT_TRUE(playerData.SoundEnabled());
     EXPECT_EQ(0, playerData.TimeSpent().count());
+    Engine::Preferences::SetCurrent(nullptr);
     EXPECT_EQ(0u, log.Entries().size());
 }
 

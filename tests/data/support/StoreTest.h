@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/PrefsManager.h"
-#include "data/support/MemoryPreferences.h"
 #include "data/support/StoreInspection.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/InMemoryPreferences.h"
 
 namespace DataTests {
 
@@ -23,7 +23,7 @@ protected:
 
     Stored At(std::string_view key) const { return StoredAt(store, key); }
 
-    MemoryPreferences store;
+    Engine::InMemoryPreferences store;
     Engine::CapturingLogSink log;
 };
 

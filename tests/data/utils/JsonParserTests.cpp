@@ -134,5 +134,9 @@ TEST(JsonParser, ReadErrorsNameTheProblemAndWhereItIs) {
         EXPECT_EQ(row.Error, error);
         EXPECT_EQ(JsonParser::ToJson(MakeSample()), JsonParser::ToJson(value)); // untouched on failure
     }
+    std::string error;
+    Sample value;
+    EXPECT_FALSE(JsonParser::TryFromJson(std::string_view("{}\0{", 4), value, error));
+    EXPECT_EQ("A NUL character inside the text. (at offset 2)", error);
     EXPECT_THROW(JsonParser::FromJson<Sample>("[1]"), JsonParseError);
 }
