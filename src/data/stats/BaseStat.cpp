@@ -19,6 +19,14 @@ bool BaseStat::SetValue(std::type_index, const void*) {
     return true;
 }
 
+void BaseStat::GetErased(std::type_index type, void* value) {
+    GetValue(type, value);
+}
+
+bool BaseStat::SetErased(std::type_index type, const void* value) {
+    return SetValue(type, value);
+}
+
 void BaseStat::ValidateType(std::type_index type) const {
     if (type != GetStatType()) {
         throw InvalidCastException();

@@ -39,13 +39,13 @@ public:
     template <typename T>
     T Get() {
         T value{};
-        GetValue(typeid(T), &value);
+        GetErased(typeid(T), &value);
         return value;
     }
     // True when the stat took the value as a change and notified its listeners.
     template <typename T>
     bool Set(const std::type_identity_t<T>& value) {
-        return SetValue(typeid(T), &value);
+        return SetErased(typeid(T), &value);
     }
     // Notifies the listeners without a value.
     virtual bool Set();
@@ -60,6 +60,10 @@ protected:
     void ValidateType(std::type_index type) const;
 
 private:
+    // Out of line, so the compiler never follows a value of one type into the branches meant for another.
+    void GetErased(std::type_index type, void* value);
+    bool SetErased(std::type_index type, const void* value);
+
     bool _isDirty = false;
 };
 

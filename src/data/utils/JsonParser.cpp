@@ -25,8 +25,8 @@ bool ShortestTextReadsAs(float candidate, double value) {
 }
 
 // The float whose shortest text was parsed into this double. Rounding twice (text to double, double to float) goes
-// wrong only when the double falls exactly halfway between two floats (7.038531e-26 is one such text); then the
-// float is the one whose own shortest text reads as that double.
+// wrong only when the double falls exactly halfway between two floats (of all floats, only 7.038531e-26 does);
+// then the float is the one whose own shortest text reads as that double.
 float FloatFromParsedDouble(double value) {
     const float rounded = static_cast<float>(value);
     if (static_cast<double>(rounded) == value) {

@@ -16,32 +16,32 @@ using PlayerDataSystem::Utils::OrderedDictionary;
 
 namespace {
 
-struct Part {
+struct Piece {
     int32_t id = 0;
     float amount = 0;
 
-    static constexpr auto JsonFields() { return std::tuple{Field("id", &Part::id), Field("amt", &Part::amount)}; }
+    static constexpr auto JsonFields() { return std::tuple{Field("id", &Piece::id), Field("amt", &Piece::amount)}; }
 };
 
 struct Sample {
     std::string name;
-    std::optional<Part> part;
-    std::vector<Part> parts;
+    std::optional<Piece> piece;
+    std::vector<Piece> pieces;
     OrderedDictionary<int32_t> counts;
     int64_t total = 0;
     bool flag = false;
 
     static constexpr auto JsonFields() {
-        return std::tuple{Field("name", &Sample::name),   Field("part", &Sample::part),
-                          Field("parts", &Sample::parts), Field("counts", &Sample::counts),
-                          Field("total", &Sample::total), Field("flag", &Sample::flag)};
+        return std::tuple{Field("name", &Sample::name),     Field("piece", &Sample::piece),
+                          Field("pieces", &Sample::pieces), Field("counts", &Sample::counts),
+                          Field("total", &Sample::total),   Field("flag", &Sample::flag)};
     }
 };
 
 Sample MakeSample() {
     Sample sample;
     sample.name = "a \"b\"";
-    sample.parts = {{1, 0.5f}, {2, 0.1f}};
+    sample.pieces = {{1, 0.5f}, {2, 0.1f}};
     sample.counts.Add("z", 3);
     sample.counts.Add("a", -1);
     sample.total = 9'007'199'254'740'993;
@@ -56,26 +56,26 @@ bool SameBits(float a, float b) {
 } // namespace
 
 TEST(JsonParser, WritesDeclaredMembersInOrderCompactlyWithNullForNone) {
-    EXPECT_EQ(R"({"name":"a \"b\"","part":null,"parts":[{"id":1,"amt":0.5},{"id":2,"amt":0.1}],)"
+    EXPECT_EQ(R"({"name":"a \"b\"","piece":null,"pieces":[{"id":1,"amt":0.5},{"id":2,"amt":0.1}],)"
               R"("counts":{"z":3,"a":-1},"total":9007199254740993,"flag":true})",
               JsonParser::ToJson(MakeSample()));
-    EXPECT_EQ("{\n    \"id\": 7,\n    \"amt\": 2.5\n}", JsonParser::ToJson(Part{7, 2.5f}, /*prettyPrint=*/true));
+    EXPECT_EQ("{\n    \"id\": 7,\n    \"amt\": 2.5\n}", JsonParser::ToJson(Piece{7, 2.5f}, /*prettyPrint=*/true));
 }
 
 TEST(JsonParser, ReadsBackWhatItWroteAndKeepsDefaultsForMissingMembers) {
     Sample sample = MakeSample();
-    sample.part = Part{4, 1.25f};
+    sample.piece = Piece{4, 1.25f};
     const Sample read = JsonParser::FromJson<Sample>(JsonParser::ToJson(sample));
     EXPECT_EQ(JsonParser::ToJson(sample), JsonParser::ToJson(read));
     ASSERT_EQ(2u, read.counts.Size());
     EXPECT_EQ("z", read.counts.begin()->first);
 
-    const Sample sparse = JsonParser::FromJson<Sample>(R"({"flag":true,"unknown":[1,{"x":2}],"part":{"id":3}})");
+    const Sample sparse = JsonParser::FromJson<Sample>(R"({"flag":true,"unknown":[1,{"x":2}],"piece":{"id":3}})");
     EXPECT_TRUE(sparse.flag);
     EXPECT_EQ("", sparse.name);
-    ASSERT_TRUE(sparse.part);
-    EXPECT_EQ(3, sparse.part->id);
-    EXPECT_EQ(0.0f, sparse.part->amount);
+    ASSERT_TRUE(sparse.piece);
+    EXPECT_EQ(3, sparse.piece->id);
+    EXPECT_EQ(0.0f, sparse.piece->amount);
 }
 
 TEST(JsonParser, FloatsAreWrittenShortestAndReadBackBitForBit) {
@@ -114,13 +114,13 @@ TEST(JsonParser, ReadErrorsNameTheProblemAndWhereItIs) {
         const char* Error;
     };
     const Row rows[] = {
-        {R"({"parts":[{"id":1},{"id":1.5}]})", "expected a 32-bit integer at parts[1].id"},
-        {R"({"part":{"amt":"x"}})", "expected a number at part.amt"},
-        {R"({"part":{"amt":1e39}})", "number out of range for a float at part.amt"},
+        {R"({"pieces":[{"id":1},{"id":1.5}]})", "expected a 32-bit integer at pieces[1].id"},
+        {R"({"piece":{"amt":"x"}})", "expected a number at piece.amt"},
+        {R"({"piece":{"amt":1e39}})", "number out of range for a float at piece.amt"},
         {R"({"counts":{"a":true}})", "expected a 32-bit integer at counts.a"},
         {R"({"total":18446744073709551615})", "expected a 64-bit integer at total"},
         {R"({"flag":1})", "expected true or false at flag"},
-        {R"({"parts":{}})", "expected an array at parts"},
+        {R"({"pieces":{}})", "expected an array at pieces"},
         {"[1]", "expected an object"},
         {R"({"name":)", "Invalid value. (at offset 8)"},
         {"{} {}", "The document root must not be followed by other values. (at offset 3)"},
