@@ -1,0 +1,265 @@
+#include "data/PrefsManager.h"
+
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+
+namespace PlayerDataSystem {
+namespace {
+
+using Models::Stats::BaseStat;
+
+constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+constexpr int64_t TICKS_PER_SECOND = 10'000'000;
+
+Engine::Preferences& Store() {
+    return Engine::Preferences::Current();
+}
+
+StatDictionary& Registry() {
+    static StatDictionary registry;
+    return registry;
+}
+
+std::string Concat(std::string_view key, std::string_view suffix) {
+    std::string result;
+    result.reserve(key.size() + suffix.size());
+    result.append(key).append(suffix);
+    return result;
+}
+
+// Hands a written value to the key's stat, if one is registered.
+template <typename T>
+void SetData(std::string_view key, const T& value) {
+    if (const std::shared_ptr<BaseStat>* stat = Registry().Find(key)) {
+        (*stat)->Set<T>(value);
+    }
+}
+
+// The whole text as a decimal 64-bit integer: optional minus, digits, nothing else.
+std::optional<int64_t> ParseInt64(std::string_view text) {
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsDecimalInteger(std::string_view text) {
+    if (!text.empty() && text.front() == '-') {
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+int64_t WholeSeconds(TimeSpan value) {
+    return std::chrono::duration_cast<std::chrono::seconds>(value).count();
+}
+
+// A two-component vector has nothing under its bare key, only under the component keys.
+bool HoldsStoredValue(std::string_view key, std::type_index type) {
+    if (type == typeid(Engine::Vector2)) {
+        return Store().HasKey(Concat(key, ".X")) || Store().HasKey(Concat(key, ".Y"));
+    }
+    return Store().HasKey(key);
+}
+
+// Writes the stat's own value through the setter of its type; types without a layout of their own (object and list
+// stats) are written as their text.
+void SetByType(std::string_view key, BaseStat& stat) {
+    const std::type_index type = stat.GetStatType();
+    if (type == typeid(int32_t)) {
+        PrefsManager::SetInt(key, stat.Get<int32_t>());
+    } else if (type == typeid(float)) {
+        PrefsManager::SetFloat(key, stat.Get<float>());
+    } else if (type == typeid(mpz_class)) {
+        PrefsManager::SetBigInt(key, stat.Get<mpz_class>());
+    } else if (type == typeid(int64_t)) {
+        PrefsManager::SetLong(key, stat.Get<int64_t>());
+    } else if (type == typeid(bool)) {
+        PrefsManager::SetBool(key, stat.Get<bool>());
+    } else if (type == typeid(std::string)) {
+        PrefsManager::SetString(key, stat.Get<std::string>());
+    } else if (type == typeid(Engine::Vector2)) {
+        PrefsManager::SetVector2(key, stat.Get<Engine::Vector2>());
+    } else if (type == typeid(Engine::Vector3)) {
+        PrefsManager::SetVector3(key, stat.Get<Engine::Vector3>());
+    } else if (type == typeid(DateTime)) {
+        PrefsManager::SetDate(key, stat.Get<DateTime>());
+    } else if (type == typeid(TimeSpan)) {
+        PrefsManager::SetTimeSpan(key, stat.Get<TimeSpan>());
+    } else {
+        PrefsManager::SetString(key, stat.Get<std::string>());
+    }
+}
+
+} // namespace
+
+const StatDictionary& PrefsManager::Prefs() {
+    return Registry();
+}
+
+void PrefsManager::InitializeData(const StatDictionary& prefs) {
+    for (const auto& [key, stat] : prefs) {
+        Registry().Add(key, stat);
+        if (!HoldsStoredValue(key, stat->GetStatType())) {
+            SetByType(key, *stat);
+        }
+    }
+}
+
+void PrefsManager::ClearRegistry() {
+    Registry().Clear();
+}
+
+bool PrefsManager::HasSavedBefore(std::string_view key) {
+    return Store().HasKey(key);
+}
+
+void PrefsManager::SetInt(std::string_view key, int32_t value) {
+    Store().SetInt(key, value);
+    SetData(key, value);
+}
+
+void PrefsManager::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+    SetData(key, value);
+}
+
+void PrefsManager::SetLong(std::string_view key, int64_t value) {
+    Store().SetString(key, std::to_string(value));
+    SetData(key, value);
+}
+
+void PrefsManager::SetBigInt(std::string_view key, const mpz_class& value) {
+    Store().SetString(key, value.get_str(10));
+    SetData(key, value);
+}
+
+void PrefsManager::SetBool(std::string_view key, bool value) {
+    Store().SetInt(key, value ? 1 : 0);
+    SetData(key, value);
+}
+
+void PrefsManager::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+    if (Registry().Contains(key)) {
+        SetData(key, std::string(value));
+    }
+}
+
+void PrefsManager::SetVector2(std::string_view key, Engine::Vector2 value) {
+    Store().SetFloat(Concat(key, ".X"), value.x);
+    Store().SetFloat(Concat(key, ".Y"), value.y);
+    SetData(key, value);
+}
+
+void PrefsManager::SetVector3(std::string_view key, Engine::Vector3 value) {
+    Store().SetString(key, Utils::JsonParser::ToJson(value));
+    SetData(key, value);
+}
+
+void PrefsManager::SetDate(std::string_view key, const DateTime& value) {
+    Store().SetString(key, std::to_string(value.ToBinary()));
+    SetData(key, value);
+}
+
+void PrefsManager::SetTimeSpan(std::string_view key, TimeSpan value) {
+    Store().SetString(key, std::to_string(WholeSeconds(value)));
+    SetData(key, value);
+}
+
+void PrefsManager::SetObjectText(std::string_view key, const std::string& json) {
+    Store().SetString(key, json);
+    SetData(key, json);
+}
+
+int32_t PrefsManager::GetInt(std::string_view key, int32_t defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+
+float PrefsManager::GetFloat(std::string_view key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
+
+int64_t PrefsManager::GetLong(std::string_view key, int64_t defaultValue) {
+    const std::string text = StoredText(key, std::to_string(defaultValue));
+    if (const std::optional<int64_t> value = ParseInt64(text)) {
+        return *value;
+    }
+    ReportDamaged(key, text, "a 64-bit decimal integer");
+    return defaultValue;
+}
+
+mpz_class PrefsManager::GetBigInt(std::string_view key, const mpz_class& defaultValue) {
+    const std::string text = StoredText(key, defaultValue.get_str(10));
+    if (IsDecimalInteger(text)) {
+        return mpz_class(text, 10);
+    }
+    ReportDamaged(key, text, "a decimal integer");
+    return defaultValue;
+}
+
+bool PrefsManager::GetBool(std::string_view key, bool defaultValue) {
+    return Store().GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+
+std::string PrefsManager::GetString(std::string_view key, std::string_view defaultValue) {
+    return Store().GetString(key, defaultValue);
+}
+
+Engine::Vector2 PrefsManager::GetVector2(std::string_view key) {
+    return {Store().GetFloat(Concat(key, ".X"), 0), Store().GetFloat(Concat(key, ".Y"), 0)};
+}
+
+Engine::Vector3 PrefsManager::GetVector3(std::string_view key, Engine::Vector3 defaultValue) {
+    return GetObject(key, defaultValue);
+}
+
+DateTime PrefsManager::GetDate(std::string_view key, const DateTime& defaultValue) {
+    const std::string text = StoredText(key, std::to_string(defaultValue.ToBinary()));
+    if (const std::optional<int64_t> packed = ParseInt64(text)) {
+        if (const std::optional<DateTime> value = DateTime::FromBinary(*packed)) {
+            return *value;
+        }
+    }
+    ReportDamaged(key, text, "a packed date-time");
+    return defaultValue;
+}
+
+TimeSpan PrefsManager::GetTimeSpan(std::string_view key, TimeSpan defaultValue) {
+    constexpr int64_t LIMIT = std::numeric_limits<int64_t>::max() / TICKS_PER_SECOND;
+    const std::string text = StoredText(key, std::to_string(WholeSeconds(defaultValue)));
+    if (const std::optional<int64_t> seconds = ParseInt64(text); seconds && *seconds >= -LIMIT && *seconds <= LIMIT) {
+        return std::chrono::seconds(*seconds);
+    }
+    ReportDamaged(key, text, "a whole number of seconds");
+    return defaultValue;
+}
+
+std::string PrefsManager::StoredText(std::string_view key, const std::string& fallback) {
+    return Store().GetString(key, fallback);
+}
+
+void PrefsManager::ReportDamaged(std::string_view key, const std::string& text, std::string_view expected) {
+    const std::string corruptKey = Concat(key, CORRUPT_SUFFIX);
+    Engine::Log::Error("Damaged save data under \"" + std::string(key) + "\": expected " + std::string(expected) +
+                       "; its text was moved to \"" + corruptKey + "\"");
+    Store().SetString(corruptKey, text);
+    Store().DeleteKey(key);
+}
+
+} // namespace PlayerDataSystem

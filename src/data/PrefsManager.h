@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <gmpxx.h>
+#include <string>
+#include <string_view>
+
+#include "data/DateTime.h"
+#include "data/StatDictionary.h"
+#include "data/utils/JsonParser.h"
+#include "engine/math/Vector.h"
+
+namespace PlayerDataSystem {
+
+// The one place where persistent player values are read and written, over the engine's preferences
+// (Engine::Preferences::Current()). Each value type has a fixed layout in the preferences, so that a save written by
+// one build reads back in every later one:
+//
+//   int, float      the preference integer / float under the key
+//   long, big int   text: the decimal number ("-12", any length for big integers)
+//   bool            the preference integer 1 or 0; only a stored 1 reads as true
+//   string          the preference string
+//   Vector2         two preference floats under key + ".X" and key + ".Y", nothing under the key itself
+//   Vector3         text: compact JSON {"x":..,"y":..,"z":..}
+//   date-time       text: the decimal packed 64-bit form (DateTime::ToBinary)
+//   duration        text: whole seconds, fraction dropped
+//   object          text: the object's compact JSON
+//
+// Every getter reads the preferences (never the registry), with the default's own stored form as the fallback.
+// Stored text that does not parse as its type is damage: the getter logs one error naming the key, moves the text to
+// key + ".corrupt" (so nothing is lost and the next read sees a missing key), and returns the default.
+//
+// The registry keeps the stats of InitializeData. A setter writes the preference first and then hands the value to
+// the key's stat, if any, so a listener the stat notifies reads the new value through the getters. All of it runs
+// on the main thread.
+class PrefsManager {
+public:
+    static const StatDictionary& Prefs();
+    // Registers each stat in order and writes its value as the key's default where the preferences hold nothing
+    // yet; stored keys keep their value and the stat its constructed default. Throws std::invalid_argument for a key
+    // already registered, so call it once per run.
+    static void InitializeData(const StatDictionary& prefs);
+    // Forgets every registered stat: for tests, which start each case over.
+    static void ClearRegistry();
+
+    static bool HasSavedBefore(std::string_view key);
+
+    static void SetInt(std::string_view key, int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetLong(std::string_view key, int64_t value);
+    static void SetBigInt(std::string_view key, const mpz_class& value);
+    static void SetBool(std::string_view key, bool value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetVector2(std::string_view key, Engine::Vector2 value);
+    static void SetVector3(std::string_view key, Engine::Vector3 value);
+    static void SetDate(std::string_view key, const DateTime& value);
+    static void SetTimeSpan(std::string_view key, TimeSpan value);
+    // The stat under the key, if any, is handed the JSON text, not the object.
+    template <typename T>
+    static void SetObject(std::string_view key, const T& value) {
+        SetObjectText(key, Utils::JsonParser::ToJson(value));
+    }
+
+    static int32_t GetInt(std::string_view key, int32_t defaultValue);
+    static float GetFloat(std::string_view key, float defaultValue);
+    static int64_t GetLong(std::string_view key, int64_t defaultValue);
+    static mpz_class GetBigInt(std::string_view key, const mpz_class& defaultValue);
+    static bool GetBool(std::string_view key, bool defaultValue);
+    static std::string GetString(std::string_view key, std::string_view defaultValue);
+    static Engine::Vector2 GetVector2(std::string_view key); // a missing component reads 0
+    static Engine::Vector3 GetVector3(std::string_view key, Engine::Vector3 defaultValue);
+    static DateTime GetDate(std::string_view key, const DateTime& defaultValue);
+    static TimeSpan GetTimeSpan(std::string_view key, TimeSpan defaultValue);
+    // A new object on every call: the stored JSON read into a fresh T, or, when nothing is stored, a copy of the
+    // default made through its JSON.
+    template <typename T>
+    static T GetObject(std::string_view key, const T& defaultValue) {
+        const std::string fallback = Utils::JsonParser::ToJson(defaultValue);
+        const std::string text = StoredText(key, fallback);
+        T value;
+        std::string error;
+        if (Utils::JsonParser::TryFromJson(text, value, error)) {
+            return value;
+        }
+        ReportDamaged(key, text, "its JSON form: " + error);
+        return Utils::JsonParser::FromJson<T>(fallback);
+    }
+    template <typename T>
+    static T GetObject(std::string_view key) {
+        return GetObject(key, T{});
+    }
+
+private:
+    static void SetObjectText(std::string_view key, const std::string& json);
+    static std::string StoredText(std::string_view key, const std::string& fallback);
+    static void ReportDamaged(std::string_view key, const std::string& text, std::string_view expected);
+};
+
+} // namespace PlayerDataSystem

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "data/stats/BaseStat.h"
+#include "data/utils/OrderedDictionary.h"
+
+namespace PlayerDataSystem {
+
+// Preference keys and their stats, in the order first-run defaults are written. Stats are shared: the store's
+// registry keeps the ones it was given for the whole run.
+using StatDictionary = Utils::OrderedDictionary<std::shared_ptr<Models::Stats::BaseStat>>;
+
+} // namespace PlayerDataSystem

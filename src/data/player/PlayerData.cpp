@@ -1,0 +1,143 @@
+#include "data/player/PlayerData.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "data/PrefsManager.h"
+#include "data/player/PrefKeys.h"
+#include "data/records/UpgradeTypes.h"
+#include "data/stats/BigIntStat.h"
+#include "data/stats/BoolStat.h"
+#include "data/stats/IntStat.h"
+#include "data/stats/ObjectStat.h"
+#include "data/stats/TimeSpanStat.h"
+
+namespace Game::Scripts::Core::Models {
+namespace {
+
+using PlayerDataSystem::PrefsManager;
+using namespace PlayerDataSystem::Models::Stats;
+
+// The first-run upgrade container: the three play upgrades by name, at level 0.
+Models::UpgradeStateContainer DefaultUpgradeStates() {
+    Models::UpgradeStateContainer container;
+    for (const std::string_view id : {Game::Models::UpgradeTypes::MovementSpeed, Game::Models::UpgradeTypes::DigSpeed,
+                                      Game::Models::UpgradeTypes::Income}) {
+        container.UpgradeStateDictionary.Add(std::string(id), Game::Models::UpgradeState{std::string(id), 0});
+    }
+    return container;
+}
+
+} // namespace
+
+PlayerDataSystem::StatDictionary PlayerData::Prefs() const {
+    PlayerDataSystem::StatDictionary prefs;
+    prefs.Add(std::string(PrefKeys::Level), std::make_shared<IntStat>(1));
+    prefs.Add(std::string(PrefKeys::Coin), std::make_shared<BigIntStat>(0));
+    prefs.Add(std::string(PrefKeys::Diamond), std::make_shared<BigIntStat>(0));
+    prefs.Add(std::string(PrefKeys::TimeSpent), std::make_shared<TimeSpanStat>());
+    prefs.Add(std::string(PrefKeys::SoundEnabled), std::make_shared<BoolStat>(true));
+    prefs.Add(std::string(PrefKeys::HapticEnabled), std::make_shared<BoolStat>(true));
+    prefs.Add(std::string(PrefKeys::UpgradeStateContainer),
+              std::make_shared<ObjectStat<Models::UpgradeStateContainer>>(DefaultUpgradeStates()));
+    prefs.Add(std::string(PrefKeys::SpawnerCount),
+              std::make_shared<IntStat>(0, 0, std::numeric_limits<int32_t>::max()));
+    prefs.Add(std::string(PrefKeys::TutorialStep), std::make_shared<IntStat>(0));
+    prefs.Add(std::string(PrefKeys::LevelAnalyticsData),
+              std::make_shared<ObjectStat<::LevelAnalyticsData>>(::LevelAnalyticsData{}));
+    return prefs;
+}
+
+int32_t PlayerData::Level() const {
+    return PrefsManager::GetInt(PrefKeys::Level, 0);
+}
+void PlayerData::SetLevel(int32_t value) {
+    PrefsManager::SetInt(PrefKeys::Level, value);
+}
+
+mpz_class PlayerData::Coin() const {
+    return PrefsManager::GetBigInt(PrefKeys::Coin, 0);
+}
+void PlayerData::SetCoin(const mpz_class& value) {
+    PrefsManager::SetBigInt(PrefKeys::Coin, value);
+}
+
+mpz_class PlayerData::Diamond() const {
+    return PrefsManager::GetBigInt(PrefKeys::Diamond, 0);
+}
+void PlayerData::SetDiamond(const mpz_class& value) {
+    PrefsManager::SetBigInt(PrefKeys::Diamond, value);
+}
+
+PlayerDataSystem::TimeSpan PlayerData::TimeSpent() const {
+    return PrefsManager::GetTimeSpan(PrefKeys::TimeSpent, PlayerDataSystem::TimeSpan::zero());
+}
+void PlayerData::SetTimeSpent(PlayerDataSystem::TimeSpan value) {
+    PrefsManager::SetTimeSpan(PrefKeys::TimeSpent, value);
+}
+
+bool PlayerData::SoundEnabled() const {
+    return PrefsManager::GetBool(PrefKeys::SoundEnabled, false);
+}
+void PlayerData::SetSoundEnabled(bool value) {
+    PrefsManager::SetBool(PrefKeys::SoundEnabled, value);
+}
+
+bool PlayerData::HapticEnabled() const {
+    return PrefsManager::GetBool(PrefKeys::HapticEnabled, false);
+}
+void PlayerData::SetHapticEnabled(bool value) {
+    PrefsManager::SetBool(PrefKeys::HapticEnabled, value);
+}
+
+int32_t PlayerData::SpawnerCount() const {
+    return PrefsManager::GetInt(PrefKeys::SpawnerCount, 0);
+}
+void PlayerData::SetSpawnerCount(int32_t value) {
+    PrefsManager::SetInt(PrefKeys::SpawnerCount, value);
+}
+
+Models::GridStateContainer PlayerData::GridStateContainer() const {
+    return PrefsManager::GetObject<Models::GridStateContainer>(PrefKeys::GridStateContainer);
+}
+void PlayerData::SetGridStateContainer(const Models::GridStateContainer& value) {
+    PrefsManager::SetObject(PrefKeys::GridStateContainer, value);
+}
+
+Models::BreakableStateContainer PlayerData::BreakableStateContainer() const {
+    return PrefsManager::GetObject<Models::BreakableStateContainer>(PrefKeys::BreakableStateContainer);
+}
+void PlayerData::SetBreakableStateContainer(const Models::BreakableStateContainer& value) {
+    PrefsManager::SetObject(PrefKeys::BreakableStateContainer, value);
+}
+
+Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {
+    return PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
+}
+void PlayerData::SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) {
+    PrefsManager::SetObject(PrefKeys::UpgradeStateContainer, value);
+}
+
+int32_t PlayerData::TutorialStep() const {
+    return PrefsManager::GetInt(PrefKeys::TutorialStep, 0);
+}
+void PlayerData::SetTutorialStep(int32_t value) {
+    PrefsManager::SetInt(PrefKeys::TutorialStep, value);
+}
+
+Models::AreaBuffStateContainer PlayerData::AreaBuffStateContainer() const {
+    return PrefsManager::GetObject<Models::AreaBuffStateContainer>(PrefKeys::AreaBuffStateContainer);
+}
+void PlayerData::SetAreaBuffStateContainer(const Models::AreaBuffStateContainer& value) {
+    PrefsManager::SetObject(PrefKeys::AreaBuffStateContainer, value);
+}
+
+::LevelAnalyticsData PlayerData::LevelAnalyticsData() const {
+    return PrefsManager::GetObject<::LevelAnalyticsData>(PrefKeys::LevelAnalyticsData);
+}
+void PlayerData::SetLevelAnalyticsData(const ::LevelAnalyticsData& value) {
+    PrefsManager::SetObject(PrefKeys::LevelAnalyticsData, value);
+}
+
+} // namespace Game::Scripts::Core::Models

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/BasePlayerData.h"
+#include "data/player/IPlayerData.h"
+
+namespace Game::Scripts::Core::Models {
+
+// The player data over the preferences store. It holds no fields: every property goes to the store. Ten keys have
+// a registered stat (first-run default and change notification); the three level-state containers have none.
+// Created once by the game scene's installer, which calls Init() once.
+class PlayerData final : public PlayerDataSystem::BasePlayerData<PlayerData>,
+                         public Game::Scripts::Core::Interfaces::IPlayerData {
+public:
+    // New stats, in the order their defaults are written: Level, Coin, Diamond, TimeSpent, SoundEnabled,
+    // HapticEnabled, UpgradeStateContainer, SpawnerCount, TutorialStep, LevelAnalyticsData.
+    PlayerDataSystem::StatDictionary Prefs() const override;
+
+    int32_t Level() const override;
+    void SetLevel(int32_t value) override;
+    mpz_class Coin() const override;
+    void SetCoin(const mpz_class& value) override;
+    mpz_class Diamond() const override;
+    void SetDiamond(const mpz_class& value) override;
+    PlayerDataSystem::TimeSpan TimeSpent() const override;
+    void SetTimeSpent(PlayerDataSystem::TimeSpan value) override;
+    bool SoundEnabled() const override;
+    void SetSoundEnabled(bool value) override;
+    bool HapticEnabled() const override;
+    void SetHapticEnabled(bool value) override;
+    int32_t SpawnerCount() const override;
+    void SetSpawnerCount(int32_t value) override;
+    Models::GridStateContainer GridStateContainer() const override;
+    void SetGridStateContainer(const Models::GridStateContainer& value) override;
+    Models::BreakableStateContainer BreakableStateContainer() const override;
+    void SetBreakableStateContainer(const Models::BreakableStateContainer& value) override;
+    Models::UpgradeStateContainer UpgradeStateContainer() const override;
+    void SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) override;
+    int32_t TutorialStep() const override;
+    void SetTutorialStep(int32_t value) override;
+    Models::AreaBuffStateContainer AreaBuffStateContainer() const override;
+    void SetAreaBuffStateContainer(const Models::AreaBuffStateContainer& value) override;
+    ::LevelAnalyticsData LevelAnalyticsData() const override;
+    void SetLevelAnalyticsData(const ::LevelAnalyticsData& value) override;
+};
+
+} // namespace Game::Scripts::Core::Models

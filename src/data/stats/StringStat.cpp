@@ -1,0 +1,34 @@
+#include "data/stats/StringStat.h"
+
+#include "data/utils/TypeName.h"
+#include "engine/core/Log.h"
+
+namespace PlayerDataSystem::Models::Stats {
+
+void StringStat::Reconstruct(const std::string&) {}
+
+bool StringStat::SetValue(std::type_index type, const void* value) {
+    ValidateType(type);
+    const std::string& given = *static_cast<const std::string*>(value);
+    if (given == _currentValue) {
+        return false;
+    }
+    _currentValue = given;
+    return BaseStat::SetValue(type, value);
+}
+
+namespace detail {
+
+void ThrowCannotCast(std::type_index value, std::type_index model) {
+    throw InvalidCastException("Cannot cast value of type " + Utils::TypeName(value) + " to type " +
+                               Utils::TypeName(model));
+}
+
+void FailCannotGet(std::type_index asked, std::type_index model) {
+    const std::string message = "Cannot get typeof " + Utils::TypeName(asked) + " to type " + Utils::TypeName(model);
+    Engine::Log::Error(message);
+    throw InvalidCastException(message);
+}
+
+} // namespace detail
+} // namespace PlayerDataSystem::Models::Stats
