@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/di/TypeName.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
 
 namespace DependencyInjection {
@@ -10,7 +10,7 @@ namespace DependencyInjection {
 namespace {
 
 std::string Describe(std::type_index type, std::string_view id) {
-    return "type(" + FullTypeName(type) + ") with id \"" + std::string(id) + "\"";
+    return "type(" + Engine::TypeName(type) + ") with id \"" + std::string(id) + "\"";
 }
 
 void RequireInstance(const ServiceRef& instance, std::type_index type, std::string_view id) {
@@ -42,7 +42,7 @@ void DependencyContainer::ForceRegister(ServiceRef instance, std::type_index typ
 bool DependencyContainer::TryToResolve(std::type_index type, ServiceRef& obj, std::string_view id) const {
     auto it = _registeredInstances.find(KeyView{type, id});
     if (it == _registeredInstances.end()) {
-        Engine::Log::Error(std::string(NOT_REGISTERED_PREFIX) + FullTypeName(type) +
+        Engine::Log::Error(std::string(NOT_REGISTERED_PREFIX) + Engine::TypeName(type) +
                            std::string(NOT_REGISTERED_SUFFIX));
         obj = ServiceRef();
         return false;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "core/di/TypeName.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
 
 namespace EventSystem {
@@ -11,7 +11,7 @@ namespace EventSystem {
 namespace {
 
 void LogHandlerError(std::type_index type, const char* what) {
-    Engine::Log::Error("EventBus: a handler of " + DependencyInjection::FullTypeName(type) + " failed: " + what);
+    Engine::Log::Error("EventBus: a handler of " + Engine::TypeName(type) + " failed: " + what);
 }
 
 } // namespace
@@ -23,7 +23,7 @@ void EventBus::Add(HandlerMap& map, std::type_index type, const detail::HandlerC
 void EventBus::Remove(HandlerMap& map, std::type_index type, const detail::HandlerCore& handler) {
     auto entry = map.find(type);
     if (entry == map.end()) {
-        Engine::Log::Warning(std::string(UNSUBSCRIBE_FAILED) + DependencyInjection::FullTypeName(type));
+        Engine::Log::Warning(std::string(UNSUBSCRIBE_FAILED) + Engine::TypeName(type));
         return;
     }
     HandlerList& list = entry->second;

@@ -7,7 +7,7 @@
 
 #include "data/interfaces/IObservableModel.h"
 #include "data/records/AreaBuffStats.h"
-#include "data/utils/JsonFields.h"
+#include "util/json/JsonFields.h"
 
 namespace Game::Scripts::Core::Models {
 
@@ -17,7 +17,7 @@ struct AreaBuffInfo {
     Game::Models::AreaBuffStats areaBuffStats;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("areaBuffID", &AreaBuffInfo::areaBuffID),
                           Field("areaBuffStat", &AreaBuffInfo::areaBuffStats)};
     }
@@ -28,7 +28,7 @@ struct AreaBuffState {
     std::vector<AreaBuffInfo> areaBuffStates;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("areaBuffStates", &AreaBuffState::areaBuffStates)};
     }
     bool operator==(const AreaBuffState&) const = default;
@@ -39,7 +39,7 @@ struct AreaBuffStateContainer : PlayerDataSystem::Interfaces::IObservableModel {
     std::optional<Models::AreaBuffState> AreaBuffState;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("AreaBuffState", &AreaBuffStateContainer::AreaBuffState)};
     }
 };

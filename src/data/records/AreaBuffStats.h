@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "data/utils/JsonFields.h"
+#include "util/json/JsonFields.h"
 
 namespace Game::Models {
 
@@ -14,7 +14,7 @@ struct AreaBuffStats {
     bool IsActive = false;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("Type", &AreaBuffStats::Type), Field("IncreaseAmount", &AreaBuffStats::IncreaseAmount),
                           Field("IsActive", &AreaBuffStats::IsActive)};
     }

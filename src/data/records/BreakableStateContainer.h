@@ -7,7 +7,7 @@
 
 #include "data/interfaces/IObservableModel.h"
 #include "data/records/BreakableStats.h"
-#include "data/utils/JsonFields.h"
+#include "util/json/JsonFields.h"
 
 namespace Game::Scripts::Core::Models {
 
@@ -18,7 +18,7 @@ struct BreakableInfo {
     bool hasHardCurrency = false; // the stone carries diamonds
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("stoneId", &BreakableInfo::stoneId), Field("stoneStat", &BreakableInfo::breakableStats),
                           Field("stoneHasHardCurrency", &BreakableInfo::hasHardCurrency)};
     }
@@ -29,7 +29,7 @@ struct BreakableState {
     std::vector<BreakableInfo> breakableStates;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("breakableStates", &BreakableState::breakableStates)};
     }
     bool operator==(const BreakableState&) const = default;
@@ -40,7 +40,7 @@ struct BreakableStateContainer : PlayerDataSystem::Interfaces::IObservableModel 
     std::optional<Models::BreakableState> BreakableState;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("BreakableState", &BreakableStateContainer::BreakableState)};
     }
 };

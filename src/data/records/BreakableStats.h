@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "data/utils/JsonFields.h"
+#include "util/json/JsonFields.h"
 
 namespace Game::Models {
 
@@ -16,7 +16,7 @@ struct BreakableStats {
     float DefaultHealth = 0;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("Level", &BreakableStats::Level), Field("Health", &BreakableStats::Health),
                           Field("EconomicValue", &BreakableStats::EconomicValue),
                           Field("DefaultHealth", &BreakableStats::DefaultHealth)};

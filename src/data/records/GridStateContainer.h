@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/interfaces/IObservableModel.h"
-#include "data/utils/JsonFields.h"
+#include "util/json/JsonFields.h"
 
 namespace Game::Scripts::Core::Models {
 
@@ -17,7 +17,7 @@ struct GridInfo {
     int32_t level = 0;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("id", &GridInfo::id), Field("level", &GridInfo::level)};
     }
     bool operator==(const GridInfo&) const = default;
@@ -30,7 +30,7 @@ struct SlotState {
     bool isLaneGrid = false; // the slot is a lane's own slot
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("id", &SlotState::slotId), Field("cInfo", &SlotState::gridInfo),
                           Field("isLaneGrid", &SlotState::isLaneGrid)};
     }
@@ -41,7 +41,7 @@ struct GridState {
     std::vector<SlotState> slotStates;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("slotStates", &GridState::slotStates)};
     }
     bool operator==(const GridState&) const = default;
@@ -52,7 +52,7 @@ struct GridStateContainer : PlayerDataSystem::Interfaces::IObservableModel {
     std::optional<Models::GridState> GridState;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("GridState", &GridStateContainer::GridState)};
     }
 };

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "data/interfaces/IObservableModel.h"
-#include "data/utils/JsonFields.h"
+#include "util/json/JsonFields.h"
 
 // The counters of the level in progress for the level summary event, stored after every change so they survive a
 // restart in the middle of a level.
@@ -25,7 +25,7 @@ struct LevelAnalyticsData : PlayerDataSystem::Interfaces::IObservableModel {
     std::optional<std::string> levelStartedAt; // local time "yyyy-MM-dd HH:mm:ss"; none until the level starts
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         using D = LevelAnalyticsData;
         return std::tuple{Field("level", &D::level),
                           Field("brokenGlimmetsAmount", &D::brokenGlimmetsAmount),

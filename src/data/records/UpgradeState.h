@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "data/utils/JsonFields.h"
+#include "util/json/JsonFields.h"
 
 namespace Game::Models {
 
@@ -14,7 +14,7 @@ struct UpgradeState {
     int32_t level = 0;
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("id", &UpgradeState::id), Field("l", &UpgradeState::level)};
     }
     bool operator==(const UpgradeState&) const = default;

@@ -6,15 +6,15 @@
 
 #include "data/interfaces/IObservableModel.h"
 #include "data/records/UpgradeState.h"
-#include "data/utils/JsonFields.h"
-#include "data/utils/OrderedDictionary.h"
+#include "util/json/JsonFields.h"
+#include "util/OrderedDictionary.h"
 
 namespace Game::Scripts::Core::Models {
 
 // The upgrade levels, kept across levels: upgrade id to state, written as a JSON object keyed by the id in the
 // order the entries were added.
 struct UpgradeStateContainer : PlayerDataSystem::Interfaces::IObservableModel {
-    PlayerDataSystem::Utils::OrderedDictionary<Game::Models::UpgradeState> UpgradeStateDictionary;
+    Nobbin::Utilities::OrderedDictionary<Game::Models::UpgradeState> UpgradeStateDictionary;
 
     // The entry under the id, or none; valid until the dictionary changes.
     Game::Models::UpgradeState* GetUpgradeState(std::string_view id) { return UpgradeStateDictionary.Find(id); }
@@ -26,7 +26,7 @@ struct UpgradeStateContainer : PlayerDataSystem::Interfaces::IObservableModel {
     bool AddMissing(std::span<const std::string_view> ids);
 
     static constexpr auto JsonFields() {
-        using PlayerDataSystem::Utils::Field;
+        using Nobbin::Utilities::Json::Field;
         return std::tuple{Field("UpgradeStateDictionary", &UpgradeStateContainer::UpgradeStateDictionary)};
     }
 };

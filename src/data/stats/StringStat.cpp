@@ -1,6 +1,6 @@
 #include "data/stats/StringStat.h"
 
-#include "data/utils/TypeName.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
 
 namespace PlayerDataSystem::Models::Stats {
@@ -20,12 +20,12 @@ bool StringStat::SetValue(std::type_index type, const void* value) {
 namespace detail {
 
 void ThrowCannotCast(std::type_index value, std::type_index model) {
-    throw InvalidCastException("Cannot cast value of type " + Utils::TypeName(value) + " to type " +
-                               Utils::TypeName(model));
+    throw InvalidCastException("Cannot cast value of type " + Engine::TypeName(value) + " to type " +
+                               Engine::TypeName(model));
 }
 
 void FailCannotGet(std::type_index asked, std::type_index model) {
-    const std::string message = "Cannot get typeof " + Utils::TypeName(asked) + " to type " + Utils::TypeName(model);
+    const std::string message = "Cannot get typeof " + Engine::TypeName(asked) + " to type " + Engine::TypeName(model);
     Engine::Log::Error(message);
     throw InvalidCastException(message);
 }

@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
+
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,12 +35,6 @@ struct RootState {
 RootState& RootSetting() {
     static RootState root;
     return root;
-}
-
-std::string TypeName(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 void ReportUnloadable(const fs::path& path, std::string_view reason) {

@@ -1,4 +1,4 @@
-#include "data/utils/JsonParser.h"
+#include "util/json/Json.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-namespace PlayerDataSystem::Utils {
+namespace Nobbin::Utilities::Json {
 namespace {
 
 // Floats of at least this size round to infinity.
@@ -289,4 +289,4 @@ JsonValue JsonDocument::Root() const {
     return JsonValue(_document.get());
 }
 
-} // namespace PlayerDataSystem::Utils
+} // namespace Nobbin::Utilities::Json

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-namespace PlayerDataSystem::Utils {
+namespace Nobbin::Utilities {
 
 // A map from text keys to values that keeps insertion order, which is the order its JSON object and first-run
-// defaults are written in. Lookups are linear: meant for the handful of entries a player-data map holds.
+// defaults are written in. Lookups are linear: meant for the handful of entries a stored record's map holds.
 template <typename V>
 class OrderedDictionary {
 public:
@@ -61,4 +61,4 @@ private:
     std::vector<Entry> _entries;
 };
 
-} // namespace PlayerDataSystem::Utils
+} // namespace Nobbin::Utilities

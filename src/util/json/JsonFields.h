@@ -5,7 +5,7 @@
 
 #include "engine/math/Vector.h"
 
-namespace PlayerDataSystem::Utils {
+namespace Nobbin::Utilities::Json {
 
 // One JSON member of a record: the member's JSON name and the field it is read into and written from.
 template <typename Owner, typename Member>
@@ -61,4 +61,4 @@ struct JsonFieldsOf<Engine::Vector3> {
     }
 };
 
-} // namespace PlayerDataSystem::Utils
+} // namespace Nobbin::Utilities::Json

@@ -1,10 +1,10 @@
-#include "data/utils/TypeName.h"
+#include "engine/core/TypeName.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
 
-namespace PlayerDataSystem::Utils {
+namespace Engine {
 
 std::string TypeName(std::type_index type) {
     int status = 0;
@@ -13,4 +13,4 @@ std::string TypeName(std::type_index type) {
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
 
-} // namespace PlayerDataSystem::Utils
+} // namespace Engine

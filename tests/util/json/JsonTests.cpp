@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "data/utils/JsonParser.h"
+#include "util/OrderedDictionary.h"
+#include "util/json/Json.h"
 
-using PlayerDataSystem::Utils::Field;
-using PlayerDataSystem::Utils::JsonParseError;
-using PlayerDataSystem::Utils::JsonParser;
-using PlayerDataSystem::Utils::OrderedDictionary;
+using Nobbin::Utilities::Json::Field;
+using Nobbin::Utilities::Json::JsonParseError;
+namespace Json = Nobbin::Utilities::Json;
+using Nobbin::Utilities::OrderedDictionary;
 
 namespace {
 
@@ -55,22 +56,22 @@ bool SameBits(float a, float b) {
 
 } // namespace
 
-TEST(JsonParser, WritesDeclaredMembersInOrderCompactlyWithNullForNone) {
+TEST(Json, WritesDeclaredMembersInOrderCompactlyWithNullForNone) {
     EXPECT_EQ(R"({"name":"a \"b\"","piece":null,"pieces":[{"id":1,"amt":0.5},{"id":2,"amt":0.1}],)"
               R"("counts":{"z":3,"a":-1},"total":9007199254740993,"flag":true})",
-              JsonParser::ToJson(MakeSample()));
-    EXPECT_EQ("{\n    \"id\": 7,\n    \"amt\": 2.5\n}", JsonParser::ToJson(Piece{7, 2.5f}, /*prettyPrint=*/true));
+              Json::Write(MakeSample()));
+    EXPECT_EQ("{\n    \"id\": 7,\n    \"amt\": 2.5\n}", Json::Write(Piece{7, 2.5f}, /*prettyPrint=*/true));
 }
 
-TEST(JsonParser, ReadsBackWhatItWroteAndKeepsDefaultsForMissingMembers) {
+TEST(Json, ReadsBackWhatItWroteAndKeepsDefaultsForMissingMembers) {
     Sample sample = MakeSample();
     sample.piece = Piece{4, 1.25f};
-    const Sample read = JsonParser::FromJson<Sample>(JsonParser::ToJson(sample));
-    EXPECT_EQ(JsonParser::ToJson(sample), JsonParser::ToJson(read));
+    const Sample read = Json::Read<Sample>(Json::Write(sample));
+    EXPECT_EQ(Json::Write(sample), Json::Write(read));
     ASSERT_EQ(2u, read.counts.Size());
     EXPECT_EQ("z", read.counts.begin()->first);
 
-    const Sample sparse = JsonParser::FromJson<Sample>(R"({"flag":true,"unknown":[1,{"x":2}],"piece":{"id":3}})");
+    const Sample sparse = Json::Read<Sample>(R"({"flag":true,"unknown":[1,{"x":2}],"piece":{"id":3}})");
     EXPECT_TRUE(sparse.flag);
     EXPECT_EQ("", sparse.name);
     ASSERT_TRUE(sparse.piece);
@@ -78,7 +79,7 @@ TEST(JsonParser, ReadsBackWhatItWroteAndKeepsDefaultsForMissingMembers) {
     EXPECT_EQ(0.0f, sparse.piece->amount);
 }
 
-TEST(JsonParser, FloatsAreWrittenShortestAndReadBackBitForBit) {
+TEST(Json, FloatsAreWrittenShortestAndReadBackBitForBit) {
     struct Row {
         float Value;
         const char* Text;
@@ -97,18 +98,18 @@ TEST(JsonParser, FloatsAreWrittenShortestAndReadBackBitForBit) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Text);
         const std::vector<float> values{row.Value};
-        EXPECT_EQ(row.Text, JsonParser::ToJson(values));
-        const std::vector<float> read = JsonParser::FromJson<std::vector<float>>(row.Text);
+        EXPECT_EQ(row.Text, Json::Write(values));
+        const std::vector<float> read = Json::Read<std::vector<float>>(row.Text);
         ASSERT_EQ(1u, read.size());
         EXPECT_TRUE(SameBits(row.Value, read[0])) << read[0];
     }
 
     const std::vector<float> notFinite{std::numeric_limits<float>::quiet_NaN()};
-    EXPECT_EQ("[null]", JsonParser::ToJson(notFinite));
-    EXPECT_TRUE(std::isnan(JsonParser::FromJson<std::vector<float>>("[null]").at(0)));
+    EXPECT_EQ("[null]", Json::Write(notFinite));
+    EXPECT_TRUE(std::isnan(Json::Read<std::vector<float>>("[null]").at(0)));
 }
 
-TEST(JsonParser, ReadErrorsNameTheProblemAndWhereItIs) {
+TEST(Json, ReadErrorsNameTheProblemAndWhereItIs) {
     struct Row {
         const char* Json;
         const char* Error;
@@ -130,13 +131,13 @@ TEST(JsonParser, ReadErrorsNameTheProblemAndWhereItIs) {
         SCOPED_TRACE(row.Json);
         Sample value = MakeSample();
         std::string error;
-        EXPECT_FALSE(JsonParser::TryFromJson(row.Json, value, error));
+        EXPECT_FALSE(Json::TryRead(row.Json, value, error));
         EXPECT_EQ(row.Error, error);
-        EXPECT_EQ(JsonParser::ToJson(MakeSample()), JsonParser::ToJson(value)); // untouched on failure
+        EXPECT_EQ(Json::Write(MakeSample()), Json::Write(value)); // untouched on failure
     }
     std::string error;
     Sample value;
-    EXPECT_FALSE(JsonParser::TryFromJson(std::string_view("{}\0{", 4), value, error));
+    EXPECT_FALSE(Json::TryRead(std::string_view("{}\0{", 4), value, error));
     EXPECT_EQ("A NUL character inside the text. (at offset 2)", error);
-    EXPECT_THROW(JsonParser::FromJson<Sample>("[1]"), JsonParseError);
+    EXPECT_THROW(Json::Read<Sample>("[1]"), JsonParseError);
 }
