@@ -149,6 +149,8 @@ void WriteJson(JsonWriter& writer, const T& value) {
             WriteJson(writer, element);
         }
         writer.EndObject();
+    } else if constexpr (std::is_enum_v<T>) {
+        writer.Int(static_cast<int32_t>(value)); // enums are stored as their number
     } else if constexpr (std::is_same_v<T, bool>) {
         writer.Bool(value);
     } else if constexpr (std::is_same_v<T, int32_t>) {
@@ -231,6 +233,13 @@ bool ReadJson(const JsonValue& json, T& value, JsonReadError& error) {
             }
             value.Set(json.MemberName(i), std::move(element));
         }
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        int32_t number = 0;
+        if (!json.Read(number, error)) {
+            return false;
+        }
+        value = static_cast<T>(number);
         return true;
     } else {
         return json.Read(value, error);

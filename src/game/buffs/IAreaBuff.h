@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "data/records/AreaBuffStateContainer.h"
+
+namespace Game::Entities {
+
+// A patch on a lane that raises one stat of every character once the stones on it are gone.
+class IAreaBuff {
+public:
+    virtual ~IAreaBuff() = default;
+
+    virtual const std::string& ID() const = 0;
+    virtual void SetID(std::string id) = 0;
+    virtual const Game::Models::AreaBuffInfo& AreaBuffInfo() const = 0;
+    virtual void CreateAreaBuffStats() = 0;
+};
+
+} // namespace Game::Entities

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "data/records/BreakableStateContainer.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace Game::Entities {
+
+class EndStone;
+
+// A stone or the end stone.
+class IBreakable {
+public:
+    virtual ~IBreakable() = default;
+
+    virtual void SetHealth(float) {} // no kind gives it behaviour
+    virtual Engine::Transform& Transform() = 0;
+    virtual const Game::Models::BreakableInfo& BreakableInfo() const = 0;
+    virtual const std::string& StoneId() const = 0;
+    virtual void SetStoneId(std::string id) = 0;
+    virtual void CreateStoneStats() = 0;
+    // The end stone itself; none for every other kind (the loader keeps the level's end stone).
+    virtual EndStone* AsEndStone() { return nullptr; }
+};
+
+} // namespace Game::Entities

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "data/records/BreakableStateContainer.h"
+
+namespace EventSystem {
+class EventBus;
+}
+namespace Game::Entities {
+class IBreakable;
+}
+
+namespace Game::Controllers {
+
+class IBreakableController {
+public:
+    virtual ~IBreakableController() = default;
+    virtual const std::vector<Entities::IBreakable*>& Breakables() const = 0;
+    virtual void Initialize(EventSystem::EventBus& eventBus,
+                            const std::optional<Game::Models::BreakableState>& breakableState,
+                            std::vector<Entities::IBreakable*> stones) = 0;
+    virtual std::vector<Game::Models::BreakableInfo> GetStoneStates() const = 0;
+};
+
+} // namespace Game::Controllers
