@@ -20,8 +20,8 @@
 //   Game::Entities::IBreakable        a stone or the end stone (game/stones/)
 //   Game::Entities::IAreaBuff         an area buff on a lane (game/buffs/)
 //   Game::Entities::EffectType        the kind of an area buff's bonus, enum class : int32_t (game/buffs/)
-//   Game::Models::BreakableInfo       a stone's saved state (data/)
-//   Game::Models::AreaBuffInfo        an area buff's saved state (data/)
+//   Game::Scripts::Core::Models::BreakableInfo   a stone's saved state (data/)
+//   Game::Scripts::Core::Models::AreaBuffInfo    an area buff's saved state (data/)
 //   Game::Models::UpgradeState        an upgrade's id and level (data/)
 namespace LevelSystem {
 class LevelData;
@@ -35,10 +35,12 @@ class IAreaBuff;
 enum class EffectType : int32_t;
 } // namespace Game::Entities
 namespace Game::Models {
+struct UpgradeState;
+} // namespace Game::Models
+namespace Game::Scripts::Core::Models {
 struct BreakableInfo;
 struct AreaBuffInfo;
-class UpgradeState;
-} // namespace Game::Models
+} // namespace Game::Scripts::Core::Models
 
 // Every record that travels over the EventBus. Pointers in records are non-owning and valid while the record is
 // delivered; a handler that keeps what one points to copies it or holds it through a handle. Screen points are in
@@ -100,10 +102,10 @@ struct OnCharacterLevelUp final : IEvent {};
 struct OnMinerHit final : IEvent {};
 
 struct OnSpawnStone final : IEvent {
-    OnSpawnStone(Game::Entities::IBreakable* breakable, const Game::Models::BreakableInfo* breakableInfo)
+    OnSpawnStone(Game::Entities::IBreakable* breakable, const Game::Scripts::Core::Models::BreakableInfo* breakableInfo)
         : Breakable(breakable), BreakableInfo(breakableInfo) {}
-    Game::Entities::IBreakable* Breakable;            // the stone to set up
-    const Game::Models::BreakableInfo* BreakableInfo; // its saved data
+    Game::Entities::IBreakable* Breakable;                           // the stone to set up
+    const Game::Scripts::Core::Models::BreakableInfo* BreakableInfo; // its saved data
 };
 
 struct OnStoneDestruction final : IEvent {
@@ -112,10 +114,10 @@ struct OnStoneDestruction final : IEvent {
 };
 
 struct OnSpawnAreaBuff final : IEvent {
-    OnSpawnAreaBuff(Game::Entities::IAreaBuff* areaBuff, const Game::Models::AreaBuffInfo* areaBuffInfo)
+    OnSpawnAreaBuff(Game::Entities::IAreaBuff* areaBuff, const Game::Scripts::Core::Models::AreaBuffInfo* areaBuffInfo)
         : AreaBuff(areaBuff), AreaBuffInfo(areaBuffInfo) {}
     Game::Entities::IAreaBuff* AreaBuff;
-    const Game::Models::AreaBuffInfo* AreaBuffInfo; // its saved data
+    const Game::Scripts::Core::Models::AreaBuffInfo* AreaBuffInfo; // its saved data
 };
 
 struct ActivateAreaBuff final : IEvent {

@@ -13,7 +13,7 @@ public:
 
     virtual const std::string& ID() const = 0;
     virtual void SetID(std::string id) = 0;
-    virtual const Game::Models::AreaBuffInfo& AreaBuffInfo() const = 0;
+    virtual const Game::Scripts::Core::Models::AreaBuffInfo& AreaBuffInfo() const = 0;
     virtual void CreateAreaBuffStats() = 0;
 };
 

@@ -21,7 +21,7 @@ public:
     virtual Engine::Transform& Transform() = 0;
     virtual IGridSlot* GridSlot() const = 0;
     virtual void SetGridSlot(IGridSlot* slot) = 0;
-    virtual Game::Models::GridInfo GridInfo() const = 0;
+    virtual Game::Scripts::Core::Models::GridInfo GridInfo() const = 0;
     virtual void ResetPosition() = 0; // onto its slot's position
     virtual void LevelUp() = 0;
     virtual bool IsMergeableWith(const IGridItem& other) const = 0;

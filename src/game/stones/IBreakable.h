@@ -19,7 +19,7 @@ public:
 
     virtual void SetHealth(float) {} // no kind gives it behaviour
     virtual Engine::Transform& Transform() = 0;
-    virtual const Game::Models::BreakableInfo& BreakableInfo() const = 0;
+    virtual const Game::Scripts::Core::Models::BreakableInfo& BreakableInfo() const = 0;
     virtual const std::string& StoneId() const = 0;
     virtual void SetStoneId(std::string id) = 0;
     virtual void CreateStoneStats() = 0;

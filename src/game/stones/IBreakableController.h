@@ -19,9 +19,9 @@ public:
     virtual ~IBreakableController() = default;
     virtual const std::vector<Entities::IBreakable*>& Breakables() const = 0;
     virtual void Initialize(EventSystem::EventBus& eventBus,
-                            const std::optional<Game::Models::BreakableState>& breakableState,
+                            const std::optional<Game::Scripts::Core::Models::BreakableState>& breakableState,
                             std::vector<Entities::IBreakable*> stones) = 0;
-    virtual std::vector<Game::Models::BreakableInfo> GetStoneStates() const = 0;
+    virtual std::vector<Game::Scripts::Core::Models::BreakableInfo> GetStoneStates() const = 0;
 };
 
 } // namespace Game::Controllers
