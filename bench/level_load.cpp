@@ -1,4 +1,4 @@
-// Building level 14 (five lanes, about 140 objects) from its asset through the pools into a scene, as the level
+// Building level 14 (five lanes, 102 objects) from its asset through the pools into a scene, as the level
 // controller does between levels: LoadLevel, then RecycleAll. The time column is microseconds per load and recycle;
 // destroying the emptied root and the frame that removes it are left out of the timing. BM_ParseLevelAsset is the
 // reading of the asset text alone, done once at start-up for every level.
