@@ -52,6 +52,7 @@ public:
     }
 
     const std::vector<Member>& Members() const { return _members; }
+    void Clear() { _members.clear(); } // keeps the storage, for a list reused object after object
     const Member* Find(std::string_view name) const {
         for (const Member& m : _members) {
             if (m.Name == name) {
