@@ -6,19 +6,6 @@
 #include "engine/math/Vector.h"
 #include "util/json/JsonFields.h"
 
-namespace Nobbin::Utilities::Json {
-
-// A rotation as the level data writes it: {"x", "y", "z", "w"}.
-template <>
-struct JsonFieldsOf<Engine::Quaternion> {
-    static constexpr auto Get() {
-        return std::tuple{Field("x", &Engine::Quaternion::x), Field("y", &Engine::Quaternion::y),
-                          Field("z", &Engine::Quaternion::z), Field("w", &Engine::Quaternion::w)};
-    }
-};
-
-} // namespace Nobbin::Utilities::Json
-
 namespace LevelSystem {
 
 // The "Transform" entry of a placed object: world position and rotation, local scale. Members the text leaves out

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
 namespace Nobbin::Utilities::Json {
@@ -58,6 +59,15 @@ struct JsonFieldsOf<Engine::Vector3> {
     static constexpr auto Get() {
         return std::tuple{Field("x", &Engine::Vector3::x), Field("y", &Engine::Vector3::y),
                           Field("z", &Engine::Vector3::z)};
+    }
+};
+
+// A rotation: {"x", "y", "z", "w"}.
+template <>
+struct JsonFieldsOf<Engine::Quaternion> {
+    static constexpr auto Get() {
+        return std::tuple{Field("x", &Engine::Quaternion::x), Field("y", &Engine::Quaternion::y),
+                          Field("z", &Engine::Quaternion::z), Field("w", &Engine::Quaternion::w)};
     }
 };
 
