@@ -10,6 +10,8 @@ namespace Game::Input {
 
 using EventSystem::Handler;
 
+CameraController::CameraController(Engine::Camera* camera) : _camera(camera) {}
+
 void CameraController::Awake() {
     if (_camera.IsNone()) {
         _camera = Engine::Camera::Main(GetWorld());

@@ -23,7 +23,7 @@ namespace Game::Input {
 class CameraController final : public Engine::Component {
 public:
     CameraController() = default;
-    explicit CameraController(Engine::Camera* camera) : _camera(camera) {}
+    explicit CameraController(Engine::Camera* camera);
 
     Engine::Vector3 DefaultCameraPosition() const { return _defaultCameraPosition; }
 

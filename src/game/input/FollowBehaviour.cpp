@@ -7,6 +7,10 @@
 
 namespace Game::Input {
 
+FollowBehaviour::FollowBehaviour(Engine::Transform* followTransform, float smoothSpeed, FollowAxes follow,
+                                 FollowAxes smooth)
+    : _followTransform(followTransform), _smoothSpeed(smoothSpeed), _follow(follow), _smooth(smooth) {}
+
 void FollowBehaviour::Awake() {
     if (Engine::Transform* followed = _followTransform.Get()) {
         _offset = GetTransform().Position() - followed->Position();

@@ -24,8 +24,7 @@ class FollowBehaviour final : public Engine::Component {
 public:
     FollowBehaviour() = default;
     explicit FollowBehaviour(Engine::Transform* followTransform, float smoothSpeed = 5, FollowAxes follow = {},
-                             FollowAxes smooth = {})
-        : _followTransform(followTransform), _smoothSpeed(smoothSpeed), _follow(follow), _smooth(smooth) {}
+                             FollowAxes smooth = {});
 
     Engine::Vector3 Offset() const { return _offset; }
 

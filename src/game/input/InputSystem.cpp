@@ -6,6 +6,13 @@
 
 namespace Game::Input {
 
+InputSystem::InputSystem(Engine::Camera* camera, Engine::UI::EventTrigger* eventTrigger)
+    : _camera(camera), _eventTrigger(eventTrigger) {}
+
+void InputSystem::SetCamera(Engine::Camera* camera) {
+    _camera = camera;
+}
+
 void InputSystem::Awake() {
     Engine::UI::EventTrigger* trigger = _eventTrigger.Get();
     if (!trigger) {

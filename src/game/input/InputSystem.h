@@ -25,8 +25,7 @@ namespace Game::Input {
 class InputSystem final : public Engine::Component, public IInputSystem {
 public:
     InputSystem() = default;
-    InputSystem(Engine::Camera* camera, Engine::UI::EventTrigger* eventTrigger)
-        : _camera(camera), _eventTrigger(eventTrigger) {}
+    InputSystem(Engine::Camera* camera, Engine::UI::EventTrigger* eventTrigger);
 
     void SubscribePointerDown(const PointerHandler& handler) override { _pointerDown.Add(handler); }
     void UnsubscribePointerDown(const PointerHandler& handler) override { _pointerDown.Remove(handler); }
@@ -41,7 +40,7 @@ public:
     size_t PointerUpCount() const { return _pointerUp.Count(); }
 
     Engine::Camera* GetCamera() const { return _camera.Get(); }
-    void SetCamera(Engine::Camera* camera) { _camera = camera; }
+    void SetCamera(Engine::Camera* camera);
     Engine::UI::EventTrigger* GetEventTrigger() const { return _eventTrigger.Get(); }
 
 protected:

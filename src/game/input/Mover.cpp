@@ -28,6 +28,7 @@ void Mover::Initialize(Selector& selector) {
     if (!_inputSystem) {
         _inputSystem = DependencyInjection::DependencyContainer::Instance().Resolve<IInputSystem>();
     }
+    _input = _inputSystem;
     Dispose();
     _selector = &selector;
     selector.SubscribeSelected(Selector::SelectedHandler(this, &Mover::OnSelected));
@@ -66,8 +67,8 @@ void Mover::OnSelected(Entities::IGridItem* item) {
     Engine::Transform& transform = item->Transform();
     transform.SetPosition(transform.Position() + Engine::Vector3::Up() * MOVEMENT_Y_OFFSET +
                           Engine::Vector3::Forward() * MOVEMENT_Z_OFFSET);
-    if (_inputSystem && !_listensToDrag) {
-        _inputSystem->SubscribePointerDrag(Handler(this, &Mover::OnPointerDrag));
+    if (IInputSystem* input = _input.Get(); input && !_listensToDrag) {
+        input->SubscribePointerDrag(Handler(this, &Mover::OnPointerDrag));
         _listensToDrag = true;
     }
     _hovered = dynamic_cast<Entities::IHoverable*>(item->GridSlot());
@@ -82,10 +83,10 @@ void Mover::OnSelected(Entities::IGridItem* item) {
 void Mover::OnDeselected() {
     _ray.reset();
     _holdOffset.reset();
-    if (_inputSystem && _listensToDrag) {
-        _inputSystem->UnsubscribePointerDrag(Handler(this, &Mover::OnPointerDrag));
-        _listensToDrag = false;
+    if (IInputSystem* input = _input.Get(); input && _listensToDrag) {
+        input->UnsubscribePointerDrag(Handler(this, &Mover::OnPointerDrag));
     }
+    _listensToDrag = false;
     if (Entities::IHoverable* hovered = _hovered.Get()) {
         hovered->OnHoverExit();
     }

@@ -59,7 +59,8 @@ private:
     void StopMoving();
     static RoutineSystem::Routine MovementRoutine(Mover* mover, Engine::Handle<Engine::Transform> held);
 
-    IInputSystem* _inputSystem = nullptr; // injected, else resolved
+    IInputSystem* _inputSystem = nullptr;      // injected, else resolved
+    Entities::CheckedRef<IInputSystem> _input; // the same, none once a scene-object input system is gone
     Engine::Handle<Selector> _selector;
     Entities::CheckedRef<Entities::IGridItem> _heldItem;
     Engine::Handle<Engine::Transform> _heldTransform; // remembered by the routine after the pick-up frame

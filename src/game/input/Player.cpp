@@ -5,6 +5,8 @@
 
 namespace Game::Input {
 
+Player::Player(Selector* selector, Mover* mover) : _selector(selector), _mover(mover) {}
+
 void Player::Initialize() {
     Selector* selector = _selector.Get();
     if (!selector) {

@@ -12,7 +12,7 @@ class Selector;
 class Player final : public Engine::Component {
 public:
     Player() = default;
-    Player(Selector* selector, Mover* mover) : _selector(selector), _mover(mover) {}
+    Player(Selector* selector, Mover* mover);
 
     // Selector first, then the mover on it. Called once by the game controller.
     void Initialize();

@@ -39,6 +39,7 @@ void Selector::Initialize() {
     if (!_inputSystem) {
         _inputSystem = container.Resolve<IInputSystem>();
     }
+    _input = _inputSystem;
     if (_eventBus) {
         _eventBus->Subscribe<Events::OnLevelLoaded>(Handler(this, &Selector::OnLevelLoaded));
         _eventBus->Subscribe<Events::OnLevelCompleted>(Handler(this, &Selector::OnLevelCompleted));
@@ -125,12 +126,10 @@ void Selector::Update() {
     }
     Engine::Transform& view = camera->GetTransform();
     const Engine::Vector3 at = view.Position();
+    // Never past the end stone's margin, and never behind the start: when a short level's margin lies behind the
+    // start, the start wins (clamping the other way round would throw the camera behind it).
     float z = at.z + _diff.y * PAN_SPEED * GetWorld().GetTime().DeltaTime();
-    if (z < MIN_CAMERA_Z) {
-        z = MIN_CAMERA_Z;
-    } else {
-        z = std::min(z, _maxZ);
-    }
+    z = std::max(std::min(z, _maxZ), MIN_CAMERA_Z);
     _zValue = z;
     view.SetPosition({0, at.y, z});
     if (_eventBus) {
@@ -257,27 +256,29 @@ void Selector::Drop(const Held& held) {
 }
 
 void Selector::ListenToPresses(bool listen) {
-    if (!_inputSystem || listen == _listensToPresses) {
+    IInputSystem* input = _input.Get();
+    if (!input || listen == _listensToPresses) {
         return;
     }
     if (listen) {
-        _inputSystem->SubscribePointerDown(Handler(this, &Selector::OnPointerDown));
-        _inputSystem->SubscribePointerDrag(Handler(this, &Selector::OnPointerDrag));
+        input->SubscribePointerDown(Handler(this, &Selector::OnPointerDown));
+        input->SubscribePointerDrag(Handler(this, &Selector::OnPointerDrag));
     } else {
-        _inputSystem->UnsubscribePointerDown(Handler(this, &Selector::OnPointerDown));
-        _inputSystem->UnsubscribePointerDrag(Handler(this, &Selector::OnPointerDrag));
+        input->UnsubscribePointerDown(Handler(this, &Selector::OnPointerDown));
+        input->UnsubscribePointerDrag(Handler(this, &Selector::OnPointerDrag));
     }
     _listensToPresses = listen;
 }
 
 void Selector::ListenToRelease(bool listen) {
-    if (!_inputSystem || listen == _listensToRelease) {
+    IInputSystem* input = _input.Get();
+    if (!input || listen == _listensToRelease) {
         return;
     }
     if (listen) {
-        _inputSystem->SubscribePointerUp(Handler(this, &Selector::OnPointerUp));
+        input->SubscribePointerUp(Handler(this, &Selector::OnPointerUp));
     } else {
-        _inputSystem->UnsubscribePointerUp(Handler(this, &Selector::OnPointerUp));
+        input->UnsubscribePointerUp(Handler(this, &Selector::OnPointerUp));
     }
     _listensToRelease = listen;
 }

@@ -113,6 +113,7 @@ private:
     HandlerList<void()> _deselected;
     EventSystem::EventBus* _eventBus = nullptr; // injected, else resolved
     IInputSystem* _inputSystem = nullptr;       // injected, else resolved
+    Entities::CheckedRef<IInputSystem> _input;  // the same, none once a scene-object input system is gone
     Held _selection;
     bool _hasSelected = false;       // a character was picked up by the current press
     bool _isDown = false;            // the pointer is pressed
