@@ -15,7 +15,7 @@ namespace Game::Entities {
 class MinerCharacter;
 
 // The character template and its pool item type. The pool container entry is { "TemplateId": "character_miner",
-// "Template": "CharacterMiner" } (assets/Data/Pools/Core.json).
+// "Template": "CharacterMiner" } (assets/Data/Pools/Grid.json).
 namespace CharacterPrefabs {
 
 constexpr std::string_view CHARACTER_MINER_PREFAB = "CharacterMiner";

@@ -184,7 +184,7 @@ TEST(GridPoolContainers, NameTheRegisteredTemplatesOfSlotsAndCharacters) {
         const char* Prefab;
     };
     const EntryCase cases[] = {{"Data/Pools/Grid.json", "grid_slot", "GridSlot"},
-                               {"Data/Pools/Core.json", "character_miner", "CharacterMiner"}};
+                               {"Data/Pools/Grid.json", "character_miner", "CharacterMiner"}};
     for (const EntryCase& row : cases) {
         SCOPED_TRACE(row.File);
         std::string error;
