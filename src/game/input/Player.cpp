@@ -1,0 +1,21 @@
+#include "game/input/Player.h"
+
+#include "game/input/Mover.h"
+#include "game/input/Selector.h"
+
+namespace Game::Input {
+
+Player::Player(Selector* selector, Mover* mover) : _selector(selector), _mover(mover) {}
+
+void Player::Initialize() {
+    Selector* selector = _selector.Get();
+    if (!selector) {
+        return;
+    }
+    selector->Initialize();
+    if (Mover* mover = _mover.Get()) {
+        mover->Initialize(*selector);
+    }
+}
+
+} // namespace Game::Input
