@@ -99,10 +99,11 @@ protected:
         });
     }
 
+    // The log and the services outlive the world, whose objects may still call them while they are destroyed.
     Engine::CapturingLogSink Log;
-    Engine::World World;
     EventSystem::EventBus Bus;
     Game::Models::BreakableStatContainer Table;
+    Engine::World World;
     PoolSystem::PoolManager* Manager = nullptr;
     Engine::Camera* MainCamera = nullptr;
     std::vector<std::string> Fired;
