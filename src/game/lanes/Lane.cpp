@@ -51,7 +51,7 @@ void Lane::LaunchCheck() {
     RoutineSystem::RoutineController::StartRoutine(LaunchRoutineKey(), LaunchNextFrame(this, character));
 }
 
-RoutineSystem::Routine Lane::LaunchNextFrame(Engine::Handle<Lane> lane, ComponentLink<ICharacter> character) {
+RoutineSystem::Routine Lane::LaunchNextFrame(Engine::Handle<Lane> lane, CheckedRef<ICharacter> character) {
     co_await RoutineSystem::WaitForNextFrame();
     Lane* self = lane.Get();
     if (!self) {

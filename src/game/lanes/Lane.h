@@ -5,8 +5,8 @@
 
 #include "core/routines/Routine.h"
 #include "engine/core/Object.h"
+#include "game/grid/CheckedRef.h"
 #include "game/grid/IGridSlot.h"
-#include "game/lanes/ComponentLink.h"
 #include "game/lanes/ILane.h"
 #include "levels/objects/LevelObjectBehaviourBase.h"
 
@@ -79,10 +79,10 @@ private:
     void Subscribe(bool subscribe);
     std::string LaunchRoutineKey() const;
     // Waits one frame, then launches for the character if it still stands on the lane's slot.
-    static RoutineSystem::Routine LaunchNextFrame(Engine::Handle<Lane> lane, ComponentLink<ICharacter> character);
+    static RoutineSystem::Routine LaunchNextFrame(Engine::Handle<Lane> lane, CheckedRef<ICharacter> character);
 
     EventSystem::EventBus* _eventBus = nullptr; // injected
-    ComponentLink<IGridSlot> _gridSlot;
+    CheckedRef<IGridSlot> _gridSlot;
     std::string _laneId; // given by the level loader: the number of lanes created before it
     bool _isSpawnedCharacter = false;
     bool _isLaneCleared = false;

@@ -1,6 +1,5 @@
 #include "game/lanes/LanePrefabs.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/di/AutoInjector.h"
@@ -14,6 +13,10 @@
 #include "engine/effects/ParticleEffect.h"
 #include "engine/render/Visual.h"
 #include "engine/resources/Prefabs.h"
+#include "game/characters/CharacterBody.h"
+#include "game/characters/CharacterPrefabs.h"
+#include "game/grid/GridPrefabs.h"
+#include "game/grid/GridSlot.h"
 #include "game/lanes/BasicMiner.h"
 #include "game/lanes/Lane.h"
 #include "game/lanes/MinerAttackListener.h"
@@ -34,40 +37,11 @@ GameObject& Child(GameObject& parent, std::string name) {
     return parent.GetWorld().CreateGameObject(std::move(name), &parent.GetTransform());
 }
 
-// Body colours walk round the colour wheel with the level, a little darker every full turn.
-Color BodyColour(int level) {
-    const float hue = std::fmod(0.58f + 0.137f * static_cast<float>(level), 1.0f) * 6.0f;
-    const float shade = 0.9f - 0.12f * static_cast<float>(level / 7);
-    const float x = 1 - std::fabs(std::fmod(hue, 2.0f) - 1);
-    float r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hue)) {
-    case 0:
-        r = 1, g = x;
-        break;
-    case 1:
-        r = x, g = 1;
-        break;
-    case 2:
-        g = 1, b = x;
-        break;
-    case 3:
-        g = x, b = 1;
-        break;
-    case 4:
-        r = x, b = 1;
-        break;
-    default:
-        r = 1, b = x;
-        break;
-    }
-    const float pastel = 0.25f;
-    return {(pastel + (1 - pastel) * r) * shade, (pastel + (1 - pastel) * g) * shade,
-            (pastel + (1 - pastel) * b) * shade, 1};
-}
-
 void BuildLane(GameObject& root) {
     root.AddComponent<DependencyInjection::AutoInjector>();
     auto& lane = root.AddComponent<Lane>(Lane::TEMPLATE_ID);
+    GameObject& slotObject = Child(root, "LaneSlot");
+    lane.SetGridSlot(&GridPrefabs::BuildGridSlot(slotObject, true));
     GameObject& spawnPoint = Child(root, "SpawnPoint");
     spawnPoint.GetTransform().SetLocalPosition({0, 0, 1});
     lane.characterSpawnPoint = &spawnPoint.GetTransform();
@@ -97,11 +71,11 @@ void BuildMiner(GameObject& root) {
     miner.animator = &animator;
     model.AddComponent<MinerAttackListener>().miner = &miner;
 
-    for (int level = 1; level <= LanePrefabs::BODY_COUNT; ++level) {
+    for (int level = 1; level <= CharacterPrefabs::BODY_COUNT; ++level) {
         GameObject& body = Child(model, "Body" + std::to_string(level));
-        body.AddComponent<Engine::Visual>(Engine::VisualShape::Capsule, Vector3{0.45f, 0.9f, 0.45f}, BodyColour(level),
-                                          Vector3{0, 0.45f, 0});
-        miner.characterBodies.emplace_back(&body);
+        body.AddComponent<Engine::Visual>(Engine::VisualShape::Capsule, Vector3{0.45f, 0.9f, 0.45f},
+                                          CharacterPrefabs::BodyColor(level), Vector3{0, 0.45f, 0});
+        miner.characterBodies.emplace_back(&body.AddComponent<CharacterBody>());
     }
     GameObject& pick = Child(model, "Pick");
     pick.AddComponent<Engine::Visual>(Engine::VisualShape::Box, Vector3{0.06f, 0.06f, 0.5f}, Color::FromHex(0x8f9aa6),

@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/CharacterBody.h"
 #include "game/characters/ICharacter.h"
 #include "game/lanes/BasicMiner.h"
 #include "game/lanes/Lane.h"
@@ -243,9 +244,9 @@ void Miner<T>::SetAnimation(bool walking, bool hitting) {
 
 template <typename T>
 void Miner<T>::ShowBody(int32_t level) {
-    for (const Engine::Handle<Engine::GameObject>& body : characterBodies) {
-        if (Engine::GameObject* object = body.Get()) {
-            object->SetActive(false);
+    for (const Engine::Handle<CharacterBody>& body : characterBodies) {
+        if (CharacterBody* look = body.Get()) {
+            look->GetGameObject().SetActive(false);
         }
     }
     _characterBody.Reset();
@@ -254,16 +255,9 @@ void Miner<T>::ShowBody(int32_t level) {
     }
     const size_t index = std::min(static_cast<size_t>(std::max(level - 1, 0)), characterBodies.size() - 1);
     _characterBody = characterBodies[index];
-    if (Engine::GameObject* object = _characterBody.Get()) {
-        object->SetActive(true);
+    if (CharacterBody* look = _characterBody.Get()) {
+        look->GetGameObject().SetActive(true);
     }
-}
-
-template <typename T>
-const std::string& Miner<T>::GetCharacterBodyName() const {
-    static const std::string none;
-    const Engine::GameObject* object = _characterBody.Get();
-    return object ? object->GetName() : none;
 }
 
 template class Miner<BasicMiner>;

@@ -6,14 +6,13 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
-#include "game/lanes/ComponentLink.h"
+#include "game/grid/CheckedRef.h"
 #include "game/lanes/IMiner.h"
 #include "game/tables/CharacterStats.h"
 #include "levels/objects/LevelObjectBehaviourBase.h"
 
 namespace Engine {
 class Animator;
-class GameObject;
 class Transform;
 } // namespace Engine
 namespace EventSystem {
@@ -22,6 +21,7 @@ class EventBus;
 
 namespace Game::Entities {
 
+class CharacterBody;
 class EndStone;
 class ICharacter;
 class Lane;
@@ -52,8 +52,8 @@ public:
 
     Engine::Handle<Engine::Animator> animator;
     Engine::Handle<MinerBag> bag;
-    std::vector<Engine::Handle<Engine::GameObject>> characterBodies; // index = character level − 1
-    Engine::Handle<Engine::Transform> minerVisual;                   // turned half a turn for the way back
+    std::vector<Engine::Handle<CharacterBody>> characterBodies; // index = character level − 1
+    Engine::Handle<Engine::Transform> minerVisual;              // turned half a turn for the way back
     std::string targetLayerMask = "Breakable";
 
     // Launch for a character at a position (its start and end), on a lane.
@@ -75,7 +75,7 @@ public:
     bool IsCapacityFull() const { return _isCapacityFull; }
     bool IsMoving() const { return _isMoving; }
     bool IsReturningBase() const { return _isReturningBase; }
-    const std::string& GetCharacterBodyName() const; // of the body shown; empty when none
+    CharacterBody* CurrentBody() const { return _characterBody.Get(); }
 
     // Pays the bag, tells character and lane the miner is back and forgets the trip.
     void OnRecycled() override;
@@ -97,9 +97,9 @@ private:
     void ShowBody(int32_t level);
     void Walk(Engine::Vector3 to, float speed, bool back);
 
-    ComponentLink<ICharacter> _character;
+    CheckedRef<ICharacter> _character;
     Game::Models::CharacterStats _characterStats;
-    Engine::Handle<Engine::GameObject> _characterBody; // the body shown
+    Engine::Handle<CharacterBody> _characterBody; // the body shown
     Engine::Handle<Stone> _targetStone;
     Engine::Handle<EndStone> _targetEndStone;
     Engine::Vector3 _targetPos;

@@ -9,15 +9,15 @@
 
 namespace Game::Controllers {
 
-MinerSpawner::MinerSpawner(EventSystem::EventBus& eventBus, PoolSystem::IPoolManager& poolManager)
-    : _eventBus(&eventBus), _poolManager(&poolManager) {}
+MinerSpawner::MinerSpawner(EventSystem::EventBus* eventBus, PoolSystem::IPoolManager* poolManager)
+    : ItemSpawner(eventBus, poolManager) {}
 
 MinerSpawner::~MinerSpawner() {
     Dispose();
 }
 
 void MinerSpawner::Initialize() {
-    if (_subscribed) {
+    if (_subscribed || !_eventBus) {
         return;
     }
     _eventBus->Subscribe<EventSystem::Events::OnCharacterSpawn>(
@@ -35,7 +35,8 @@ void MinerSpawner::Dispose() {
 }
 
 void MinerSpawner::OnCharacterSpawn(const EventSystem::Events::OnCharacterSpawn& spawn) {
-    PoolSystem::IPool<Entities::BasicMiner>* pool = _poolManager->GetPool<Entities::BasicMiner>(MINER_POOL);
+    PoolSystem::IPool<Entities::BasicMiner>* pool =
+        _poolManager ? _poolManager->GetPool<Entities::BasicMiner>(MINER_POOL) : nullptr;
     if (!pool) {
         return; // the pool manager has said which id it lacks
     }

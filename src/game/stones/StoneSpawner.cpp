@@ -6,18 +6,18 @@
 
 namespace Game::Controllers {
 
-StoneSpawner::StoneSpawner(EventSystem::EventBus& eventBus, PoolSystem::IPoolManager& poolManager,
-                           const Game::Models::BreakableStatContainer& breakableStatContainer,
-                           IBreakableController& breakableController)
-    : _eventBus(&eventBus), _poolManager(&poolManager), _breakableStatContainer(&breakableStatContainer),
-      _breakableController(&breakableController) {}
+StoneSpawner::StoneSpawner(const Game::Models::BreakableStatContainer* breakableStatContainer,
+                           IBreakableController* breakableController, EventSystem::EventBus* eventBus,
+                           PoolSystem::IPoolManager* poolManager)
+    : ItemSpawner(eventBus, poolManager), _breakableStatContainer(breakableStatContainer),
+      _breakableController(breakableController) {}
 
 StoneSpawner::~StoneSpawner() {
     Dispose();
 }
 
 void StoneSpawner::Initialize() {
-    if (_subscribed) {
+    if (_subscribed || !_eventBus) {
         return;
     }
     _eventBus->Subscribe<EventSystem::Events::OnSpawnStone>(EventSystem::Handler(this, &StoneSpawner::OnSpawnStone));

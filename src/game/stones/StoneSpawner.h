@@ -1,13 +1,7 @@
 #pragma once
 
 #include "core/events/Events.h"
-
-namespace EventSystem {
-class EventBus;
-}
-namespace PoolSystem {
-class IPoolManager;
-}
+#include "game/characters/ItemSpawner.h"
 namespace Game::Models {
 class BreakableStatContainer;
 }
@@ -17,23 +11,19 @@ namespace Game::Controllers {
 class IBreakableController;
 
 // Answers OnSpawnStone while a saved level is restored: the stone takes its saved state and shows it.
-class StoneSpawner final {
+class StoneSpawner final : public ItemSpawner {
 public:
-    StoneSpawner(EventSystem::EventBus& eventBus, PoolSystem::IPoolManager& poolManager,
-                 const Game::Models::BreakableStatContainer& breakableStatContainer,
-                 IBreakableController& breakableController);
-    ~StoneSpawner();
-    StoneSpawner(const StoneSpawner&) = delete;
-    StoneSpawner& operator=(const StoneSpawner&) = delete;
+    StoneSpawner(const Game::Models::BreakableStatContainer* breakableStatContainer,
+                 IBreakableController* breakableController, EventSystem::EventBus* eventBus,
+                 PoolSystem::IPoolManager* poolManager);
+    ~StoneSpawner() override;
 
-    void Initialize(); // subscribes to OnSpawnStone
-    void Dispose();    // unsubscribes; also done on destruction
+    void Initialize() override; // subscribes to OnSpawnStone, once
+    void Dispose() override;    // unsubscribes; also done on destruction
 
 private:
     void OnSpawnStone(const EventSystem::Events::OnSpawnStone& spawn);
 
-    EventSystem::EventBus* _eventBus;
-    PoolSystem::IPoolManager* _poolManager;
     const Game::Models::BreakableStatContainer* _breakableStatContainer;
     IBreakableController* _breakableController;
     bool _subscribed = false;

@@ -134,7 +134,7 @@ protected:
     static constexpr float FRAME = 0.05f;
 
     explicit LaneTest(std::vector<PoolSystem::PoolData> extraPools = {}) : MiningTest(Pools(std::move(extraPools))) {
-        Spawner.emplace(Bus, *Manager);
+        Spawner.emplace(&Bus, Manager);
         Spawner->Initialize();
         TheLane = Manager->GetPool<Entities::Lane>("lane")->Spawn(Engine::Vector3{0, 0, 0}, {});
         TheLane->SetLaneId("0");
@@ -189,6 +189,72 @@ protected:
     FakeCharacter* Character = nullptr;
     int Hits = 0;
     int Launches = 0;
+};
+
+} // namespace Game::Testing
+
+#include "data/PrefsManager.h"
+#include "data/player/PlayerData.h"
+#include "engine/prefs/InMemoryPreferences.h"
+#include "game/characters/CharacterPrefabs.h"
+#include "game/characters/CharacterSpawner.h"
+#include "game/characters/MinerCharacter.h"
+#include "game/tables/CharacterStatContainer.h"
+
+namespace Game::Testing {
+
+// An empty preferences store made current, with an empty stat registry; outlives the world of the test using it.
+struct PlayerStore {
+    PlayerStore() {
+        Engine::Preferences::SetCurrent(&Store);
+        PlayerDataSystem::PrefsManager::ClearRegistry();
+        PlayerData.Init();
+    }
+    ~PlayerStore() {
+        PlayerDataSystem::PrefsManager::ClearRegistry();
+        Engine::Preferences::SetCurrent(nullptr);
+    }
+    Engine::InMemoryPreferences Store;
+    Game::Scripts::Core::Models::PlayerData PlayerData;
+};
+
+// Lanes (with their own slots) and miners as the game builds them, and real characters put on the slots by the
+// character spawner: a one-row character table of movement 2, digging 1, damage 3 and capacity 12, so with upgrade
+// levels at 1 a character walks at 2.2 and hits at 1.2.
+class RealCharacterTest : private PlayerStore, public MiningTest {
+protected:
+    explicit RealCharacterTest(std::vector<PoolSystem::PoolData> extraPools = {})
+        : MiningTest(Pools(std::move(extraPools))), Characters({{2, 1, 3, 12}}) {
+        Container().Register<Game::Scripts::Core::Interfaces::IPlayerData>(PlayerData);
+        Container().Register(Characters);
+        CharacterSpawner.emplace(&Characters, nullptr, &Bus, Manager);
+        CharacterSpawner->Initialize();
+        MinerSpawner.emplace(&Bus, Manager);
+        MinerSpawner->Initialize();
+    }
+
+    static std::vector<PoolSystem::PoolData> Pools(std::vector<PoolSystem::PoolData> extra) {
+        Entities::CharacterPrefabs::Register();
+        std::vector<PoolSystem::PoolData> pools = LanePools();
+        pools.push_back({"character_miner", std::string(Entities::CharacterPrefabs::CHARACTER_MINER_PREFAB)});
+        pools.insert(pools.end(), extra.begin(), extra.end());
+        return pools;
+    }
+
+    Entities::Lane& SpawnLane(const std::string& id, float x) {
+        Entities::Lane* lane = Manager->GetPool<Entities::Lane>("lane")->Spawn(Engine::Vector3{x, 0, 0}, {});
+        lane->SetLaneId(id);
+        return *lane;
+    }
+    Entities::MinerCharacter& PutCharacter(Entities::Lane& lane, int32_t level = 1) {
+        return *CharacterSpawner->SpawnCharacter(lane.GetGridSlot(), level);
+    }
+    int64_t Coin() const { return PlayerData.Coin().get_si(); }
+
+    using PlayerStore::PlayerData;
+    Game::Models::CharacterStatContainer Characters;
+    std::optional<Controllers::CharacterSpawner> CharacterSpawner;
+    std::optional<Controllers::MinerSpawner> MinerSpawner;
 };
 
 } // namespace Game::Testing

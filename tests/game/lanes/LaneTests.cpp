@@ -142,3 +142,35 @@ TEST(LaneController, KeepsTheLanesOfTheLevel) {
 
 } // namespace
 } // namespace Game::Entities
+
+namespace Game::Entities {
+namespace {
+
+class LaneWithCharacterTest : public Testing::RealCharacterTest {};
+
+TEST_F(LaneWithCharacterTest, ACharacterPutOnTheLanesOwnSlotEarnsItsMinersBagAsCoin) {
+    Lane& lane = SpawnLane("0", 1.6f);
+    ASSERT_TRUE(lane.GetGridSlot().IsLaneGrid());
+    Stone& stone = SpawnStone("0", BreakableTypes::level1, {1.6f, 0, 3});
+    stone.SetStoneStats({"0", {0, 100, 2, 100}, false});
+    stone.OnDataApplied();
+    MinerCharacter& character = PutCharacter(lane);
+
+    World.Run(0.6f, 0.05f);
+    ASSERT_TRUE(character.IsSpawnedMiner());
+    auto* miner = dynamic_cast<BasicMiner*>(character.SpawnedMiner());
+    ASSERT_NE(nullptr, miner);
+    EXPECT_EQ((Engine::Vector3{1.6f, 0, 1}), miner->StartPosition());
+    EXPECT_FLOAT_EQ(2.2f, character.MovementSpeed());
+
+    for (int frame = 0; frame < 400 && Coin() == 0; ++frame) {
+        World.Step(0.05f);
+    }
+    EXPECT_EQ(4 * 3 * 2, Coin()) << "four hits of 3 at value 2";
+    EXPECT_FALSE(character.IsSpawnedMiner());
+    EXPECT_FLOAT_EQ(100 - 12, stone.CurrentHealth());
+    EXPECT_FALSE(lane.IsSpawnedCharacter());
+}
+
+} // namespace
+} // namespace Game::Entities

@@ -3,6 +3,8 @@
 
 #include "LaneTestSupport.h"
 #include "engine/animation/Animator.h"
+#include "game/characters/CharacterBody.h"
+#include "game/characters/CharacterPrefabs.h"
 #include "game/lanes/MinerBag.h"
 
 namespace Game::Entities {
@@ -139,7 +141,7 @@ TEST_F(MinerTest, ItShowsTheBodyOfItsCharactersLevelAndFillsItsBag) {
         int32_t Level;
         std::string Body;
     };
-    const BodyCase cases[] = {{1, "Body1"}, {7, "Body7"}, {LanePrefabs::BODY_COUNT + 5, "Body20"}};
+    const BodyCase cases[] = {{1, "Body1"}, {7, "Body7"}, {CharacterPrefabs::BODY_COUNT + 5, "Body10"}};
     PlaceStone("0", 3, {0, 1000, 1, 1000});
     for (const BodyCase& row : cases) {
         SCOPED_TRACE(row.Level);
@@ -148,7 +150,9 @@ TEST_F(MinerTest, ItShowsTheBodyOfItsCharactersLevelAndFillsItsBag) {
         const int trips = Character->Returns;
         ASSERT_TRUE(RunUntil([&] { return OutMiner() != nullptr; }, 5));
         BasicMiner* miner = OutMiner();
-        EXPECT_EQ(row.Body, miner->GetCharacterBodyName());
+        ASSERT_NE(nullptr, miner->CurrentBody());
+        EXPECT_EQ(row.Body, miner->CurrentBody()->GetGameObject().GetName());
+        EXPECT_TRUE(miner->CurrentBody()->GetGameObject().ActiveSelf());
         EXPECT_FLOAT_EQ(MinerBag::EMPTY, miner->bag->GetBlendShapeWeight(0));
         const int hitsBefore = Hits;
         ASSERT_TRUE(RunUntil([&] { return Hits == hitsBefore + 2; }, 10));

@@ -16,7 +16,7 @@ using Game::Scripts::Core::Models::BreakableState;
 
 class BreakableControllerTest : public Testing::MiningTest {
 protected:
-    BreakableControllerTest() : Spawner(Bus, *Manager, Table, Controller) {
+    BreakableControllerTest() : Spawner(&Table, &Controller, &Bus, Manager) {
         Spawner.Initialize();
         RecordStoneEvents();
         First = &SpawnStone("0", BreakableTypes::level1, {0, 0, 3});
