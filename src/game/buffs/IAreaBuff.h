@@ -15,6 +15,8 @@ public:
     virtual void SetID(std::string id) = 0;
     virtual const Game::Scripts::Core::Models::AreaBuffInfo& AreaBuffInfo() const = 0;
     virtual void CreateAreaBuffStats() = 0;
+    // Takes a saved state in place of the level's data; the buff shows it once its data is applied (OnDataApplied).
+    virtual void SetAreaBuffStats(const Game::Scripts::Core::Models::AreaBuffInfo& info) = 0;
 };
 
 } // namespace Game::Entities

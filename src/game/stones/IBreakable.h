@@ -23,6 +23,8 @@ public:
     virtual const std::string& StoneId() const = 0;
     virtual void SetStoneId(std::string id) = 0;
     virtual void CreateStoneStats() = 0;
+    // Takes a saved state in place of fresh stats; the stone shows it once its data is applied (OnDataApplied).
+    virtual void SetStoneStats(const Game::Scripts::Core::Models::BreakableInfo& info) = 0;
     // The end stone itself; none for every other kind (the loader keeps the level's end stone).
     virtual EndStone* AsEndStone() { return nullptr; }
 };

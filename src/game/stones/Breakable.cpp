@@ -1,0 +1,218 @@
+#include "game/stones/Breakable.h"
+
+#include <algorithm>
+#include <random>
+
+#include "core/events/EventBus.h"
+#include "core/events/Events.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/effects/ParticleEffect.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/stones/BreakableVisual.h"
+#include "game/stones/EndStone.h"
+#include "game/stones/Stone.h"
+#include "game/tables/BreakableStatContainer.h"
+
+namespace Game::Entities {
+
+namespace {
+
+int32_t RollDiamonds(int32_t low, int32_t high) {
+    static std::mt19937 random{std::random_device{}()};
+    return std::uniform_int_distribution<int32_t>(low, high)(random);
+}
+
+template <typename Object>
+void SetObjectActive(const Engine::Handle<Object>& part, bool active) {
+    if (Object* object = part.Get()) {
+        object->GetGameObject().SetActive(active);
+    }
+}
+
+void SetObjectActive(const Engine::Handle<Engine::GameObject>& part, bool active) {
+    if (Engine::GameObject* object = part.Get()) {
+        object->SetActive(active);
+    }
+}
+
+template <typename Part>
+void SetPartEnabled(const Engine::Handle<Part>& part, bool enabled) {
+    if (Part* component = part.Get()) {
+        component->SetEnabled(enabled);
+    }
+}
+
+} // namespace
+
+template <typename T>
+Breakable<T>::Breakable() = default;
+
+template <typename T>
+void Breakable<T>::CreateStoneStats() {
+    _isDestroyed = false;
+    Info info;
+    info.stoneId = _stoneId;
+    if (_breakableStatContainer) {
+        info.breakableStats = _breakableStatContainer->GetBreakableStats(breakableType);
+    }
+    info.hasHardCurrency = _hasHardCurrency;
+    _breakableInfo = std::move(info);
+    OnDataApplied();
+}
+
+template <typename T>
+void Breakable<T>::OnDataApplied() {
+    _currentHealth = _breakableInfo.breakableStats.Health;
+    _defaultHealth = _breakableInfo.breakableStats.DefaultHealth;
+    OnHealthChange(BreakCause::Restore);
+    SetUI();
+    EnableStoneByType(_breakableInfo.breakableStats.Level);
+}
+
+template <typename T>
+void Breakable<T>::GetHit(float damage, Engine::Vector3 particlePos) {
+    if (!HasHealth()) {
+        return; // broken already: it must not announce its destruction, pay or go back to its pool a second time
+    }
+    if (Engine::ParticleEffect* hitParticle = _chosenHitParticle.Get()) {
+        hitParticle->GetTransform().SetPosition(particlePos);
+        hitParticle->Play();
+    }
+    _currentHealth -= damage;
+    // The new health goes into the info before anything saves it, so the saved level always holds this hit.
+    SetStats();
+    if (_currentHealth <= 0 && _eventBus) {
+        _eventBus->Fire(EventSystem::Events::OnStoneDestruction(_breakableInfo.stoneId));
+    }
+    if (_eventBus) {
+        _eventBus->Fire(EventSystem::Events::OnSaveLevelState());
+    }
+    OnHealthChange(BreakCause::Hit);
+}
+
+template <typename T>
+void Breakable<T>::OnHealthChange(BreakCause cause) {
+    if (_currentHealth <= 0) {
+        DestroyBreakable(cause);
+    } else {
+        SetPartEnabled(collider, true);
+        SetObjectActive(visualParent, true);
+        SetObjectActive(particleParent, true);
+        SetStats();
+    }
+    SetUI();
+}
+
+template <typename T>
+void Breakable<T>::SetStats() {
+    Game::Models::BreakableStats stats = _breakableInfo.breakableStats;
+    stats.Health = _currentHealth;
+    _breakableInfo = Info{_stoneId, stats, _hasHardCurrency};
+}
+
+template <typename T>
+void Breakable<T>::SetUI() {
+    const int32_t level = _breakableInfo.breakableStats.Level;
+    float max = _defaultHealth;
+    if (level != END_STONE_LEVEL && _breakableStatContainer) {
+        max = _breakableStatContainer->GetBreakableStats(level).Health;
+    }
+    if (Engine::UI::Text* label = levelText.Get()) {
+        label->SetText(std::to_string(level + 1));
+    }
+    const bool hurt = max > _currentHealth;
+    ShowBar(hurt);
+    if (Engine::UI::Image* fill = healthBarImage.Get(); fill && hurt) {
+        fill->SetFillAmount(_currentHealth / max);
+    }
+}
+
+template <typename T>
+void Breakable<T>::ShowBar(bool show) {
+    SetObjectActive(outerImage, show);
+    SetObjectActive(healthBarImage, show);
+}
+
+template <typename T>
+void Breakable<T>::EnableStoneByType(int32_t level) {
+    if (Engine::ParticleEffect* glow = glowParticle.Get()) {
+        glow->Stop();
+    }
+    for (const Engine::Handle<BreakableVisual>& look : breakableVisuals) {
+        SetObjectActive(look, false);
+    }
+    if (breakableVisuals.empty()) {
+        SetChosenLook({}, {});
+        return;
+    }
+    const size_t index = static_cast<size_t>(std::clamp<int32_t>(level, 0, int32_t(breakableVisuals.size()) - 1));
+    _breakableVisual = breakableVisuals[index];
+    _chosenHitParticle = index < hitParticles.size() ? hitParticles[index] : Engine::Handle<Engine::ParticleEffect>();
+    if (_hasHardCurrency) {
+        if (Engine::ParticleEffect* glow = glowParticle.Get()) {
+            glow->Play();
+        }
+    }
+    SetObjectActive(_breakableVisual, true);
+}
+
+template <typename T>
+bool Breakable<T>::DestroyBreakable(BreakCause cause) {
+    if (_isDestroyed) {
+        return false;
+    }
+    if (_hasHardCurrency && cause == BreakCause::Hit && _eventBus) {
+        const int32_t diamonds = RollDiamonds(MIN_DIAMONDS, MAX_DIAMONDS);
+        _eventBus->Fire(EventSystem::Events::OnMoveRewardsDiamond(ScreenPosition(), diamonds, diamonds, {}));
+    }
+    _isDestroyed = true;
+    SetPartEnabled(collider, false);
+    SetPartEnabled(canvas, false);
+    SetStats();
+    this->Recycle();
+    return true;
+}
+
+template <typename T>
+Engine::Vector3 Breakable<T>::ScreenPosition() const {
+    Engine::Camera* camera = Engine::Camera::Main(this->GetWorld());
+    return camera ? camera->WorldToScreenPoint(this->GetTransform().Position()) : Engine::Vector3{};
+}
+
+template <typename T>
+void Breakable<T>::DeclareInjections(DependencyInjection::InjectionList& list) {
+    LevelSystem::LevelObjectBehaviourBase<T>::DeclareInjections(list);
+    list.Add(&_eventBus);
+    list.Add(&_breakableStatContainer);
+}
+
+template <typename T>
+void Breakable<T>::DeclareLevelData(LevelSystem::LevelDataMemberList& members) {
+    LevelSystem::LevelObjectBehaviourBase<T>::DeclareLevelData(members);
+    members.Add("breakableType", &breakableType);
+    members.Add("HasHardCurrency", &_hasHardCurrency);
+}
+
+template <typename T>
+void Breakable<T>::OnSpawned() {
+    LevelSystem::LevelObjectBehaviourBase<T>::OnSpawned();
+    _isDestroyed = false;
+}
+
+template <typename T>
+void Breakable<T>::OnRecycled() {
+    LevelSystem::LevelObjectBehaviourBase<T>::OnRecycled();
+    _isDestroyed = false;
+    SetPartEnabled(collider, true);
+    SetPartEnabled(canvas, true);
+    SetStats();
+}
+
+template class Breakable<Stone>;
+template class Breakable<EndStone>;
+
+} // namespace Game::Entities

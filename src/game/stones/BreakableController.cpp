@@ -1,0 +1,50 @@
+#include "game/stones/BreakableController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/events/EventBus.h"
+#include "core/events/Events.h"
+#include "engine/core/Log.h"
+#include "game/stones/IBreakable.h"
+
+namespace Game::Controllers {
+
+using Game::Scripts::Core::Models::BreakableInfo;
+
+void BreakableController::Initialize(EventSystem::EventBus& eventBus,
+                                     const std::optional<Game::Scripts::Core::Models::BreakableState>& breakableState,
+                                     std::vector<Entities::IBreakable*> stones) {
+    _eventBus = &eventBus;
+    _breakableState = breakableState;
+    _breakables = std::move(stones);
+    if (!_breakableState) {
+        for (Entities::IBreakable* breakable : _breakables) {
+            breakable->CreateStoneStats();
+        }
+        return;
+    }
+    Engine::Log::Info(std::string(BREAKABLES_COUNT) + std::to_string(_breakables.size()));
+    const std::vector<BreakableInfo>& saved = _breakableState->breakableStates;
+    for (Entities::IBreakable* breakable : _breakables) {
+        const auto found = std::find_if(saved.begin(), saved.end(), [breakable](const BreakableInfo& info) {
+            return info.stoneId == breakable->StoneId();
+        });
+        if (found == saved.end()) {
+            breakable->CreateStoneStats();
+            continue;
+        }
+        _eventBus->Fire(EventSystem::Events::OnSpawnStone(breakable, &*found));
+    }
+}
+
+std::vector<BreakableInfo> BreakableController::GetStoneStates() const {
+    std::vector<BreakableInfo> states;
+    states.reserve(_breakables.size());
+    for (const Entities::IBreakable* breakable : _breakables) {
+        states.push_back(breakable->BreakableInfo());
+    }
+    return states;
+}
+
+} // namespace Game::Controllers

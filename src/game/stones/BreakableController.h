@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "game/stones/IBreakableController.h"
+
+namespace Game::Controllers {
+
+// The level's stones and end stone, in creation order. Gives them fresh stats on a fresh level, or their saved
+// states (through OnSpawnStone, which the stone spawner answers) on a resumed one.
+class BreakableController final : public IBreakableController {
+public:
+    static constexpr std::string_view BREAKABLES_COUNT = "Breakables Count"; // followed by the number, no space
+
+    const std::vector<Entities::IBreakable*>& Breakables() const override { return _breakables; }
+    // With a saved state, a breakable that has no saved entry starts from fresh stats rather than from an empty
+    // (already broken) state.
+    void Initialize(EventSystem::EventBus& eventBus,
+                    const std::optional<Game::Scripts::Core::Models::BreakableState>& breakableState,
+                    std::vector<Entities::IBreakable*> stones) override;
+    // Every breakable's info in Breakables order, broken ones (health 0 or less) included.
+    std::vector<Game::Scripts::Core::Models::BreakableInfo> GetStoneStates() const override;
+
+private:
+    EventSystem::EventBus* _eventBus = nullptr;
+    std::optional<Game::Scripts::Core::Models::BreakableState> _breakableState;
+    std::vector<Entities::IBreakable*> _breakables; // the level's; valid until the next Initialize
+};
+
+} // namespace Game::Controllers
