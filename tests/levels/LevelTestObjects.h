@@ -95,6 +95,7 @@ public:
     const std::string& StoneId() const override { return _info.stoneId; }
     void SetStoneId(std::string id) override { _info.stoneId = std::move(id); }
     void CreateStoneStats() override {}
+    void SetStoneStats(const Game::Scripts::Core::Models::BreakableInfo& info) override { _info = info; }
     void DeclareLevelData(LevelDataMemberList& members) override {
         LevelObjectBehaviourBase<T>::DeclareLevelData(members);
         members.Add("breakableType", &breakableType);
@@ -143,6 +144,7 @@ public:
     void SetID(std::string id) override { _info.areaBuffID = std::move(id); }
     const Game::Scripts::Core::Models::AreaBuffInfo& AreaBuffInfo() const override { return _info; }
     void CreateAreaBuffStats() override {}
+    void SetAreaBuffStats(const Game::Scripts::Core::Models::AreaBuffInfo& info) override { _info = info; }
     void DeclareLevelData(LevelDataMemberList& members) override {
         LevelObjectBehaviourBase::DeclareLevelData(members);
         members.Add("typeData", &typeData);

@@ -17,10 +17,6 @@ World& Component::GetWorld() const {
     return _gameObject->GetWorld();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroyMarked && _gameObject->ActiveInHierarchy() && !_gameObject->IsMarkedForDestroy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
         return;

@@ -162,6 +162,10 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
+inline bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyMarked && _gameObject->ActiveInHierarchy() && !_gameObject->IsMarkedForDestroy();
+}
+
 template <typename T>
 T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();

@@ -28,34 +28,39 @@ Bounds OrientedBoxBounds(Vector3 center, Vector3 halfExtents, Quaternion rotatio
 // Slab test of a ray against an axis-aligned box. inverse holds 1 / direction per axis (see InverseDirection).
 // On a hit within maxDistance gives the entry distance and the outward normal of the face entered. A ray starting
 // inside hits at 0 (normal zero) when insideHits, otherwise misses.
+namespace detail {
+// One slab of the ray-box test; false when the ray misses it.
+inline bool Slab(float origin, float direction, float inverse, float min, float max, int axis, float& tEnter,
+                 float& tExit, int& enterAxis, float& enterSign) {
+    if (direction == 0) {
+        return origin >= min && origin <= max;
+    }
+    float t1 = (min - origin) * inverse;
+    float t2 = (max - origin) * inverse;
+    float sign = -1;
+    if (t1 > t2) {
+        std::swap(t1, t2);
+        sign = 1;
+    }
+    if (t1 > tEnter) {
+        tEnter = t1;
+        enterAxis = axis;
+        enterSign = sign;
+    }
+    tExit = t2 < tExit ? t2 : tExit;
+    return tEnter <= tExit;
+}
+} // namespace detail
+
 inline bool RayBox(Vector3 origin, Vector3 direction, Vector3 inverse, const Bounds& box, float maxDistance,
                    bool insideHits, float& distance, Vector3& normal) {
     float tEnter = insideHits ? 0.0f : -INFINITY, tExit = maxDistance;
     int enterAxis = -1;
     float enterSign = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (direction[axis] == 0) {
-            if (origin[axis] < box.Min[axis] || origin[axis] > box.Max[axis]) {
-                return false;
-            }
-            continue;
-        }
-        float t1 = (box.Min[axis] - origin[axis]) * inverse[axis];
-        float t2 = (box.Max[axis] - origin[axis]) * inverse[axis];
-        float sign = -1;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            sign = 1;
-        }
-        if (t1 > tEnter) {
-            tEnter = t1;
-            enterAxis = axis;
-            enterSign = sign;
-        }
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) {
-            return false;
-        }
+    if (!detail::Slab(origin.x, direction.x, inverse.x, box.Min.x, box.Max.x, 0, tEnter, tExit, enterAxis, enterSign) ||
+        !detail::Slab(origin.y, direction.y, inverse.y, box.Min.y, box.Max.y, 1, tEnter, tExit, enterAxis, enterSign) ||
+        !detail::Slab(origin.z, direction.z, inverse.z, box.Min.z, box.Max.z, 2, tEnter, tExit, enterAxis, enterSign)) {
+        return false;
     }
     if (tEnter < 0) {
         return false; // started inside

@@ -53,8 +53,8 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 
 } // namespace
 
-bool Physics::RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance,
-                     int32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const {
+inline bool Physics::RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance,
+                            int32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const {
     float distance;
     Vector3 normal;
     // The cached bounds reject most colliders without touching them.
