@@ -1,0 +1,79 @@
+// The player's hand on a real level: characters picked up, dragged and dropped through the engine's input queue.
+
+#include <gtest/gtest.h>
+
+#include "GameplayFixture.h"
+#include "IntegrationTest.h"
+#include "core/events/Events.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/lanes/BasicMiner.h"
+
+namespace Game::Integration {
+namespace {
+
+namespace Events = EventSystem::Events;
+
+int CharactersOnTheGrid(const GameplayFixture& game) {
+    int count = 0;
+    for (Entities::IGridSlot* slot : game.Slots()) {
+        count += GameplayFixture::CharacterOn(*slot) ? 1 : 0;
+    }
+    return count;
+}
+
+// Level 1: a 3 × 4 grid (slots "0" to "11", front row first) and one lane, whose slot is "12".
+TEST(PlayersHand, AnEqualCharacterDroppedOnAMiningOneMergesIntoTheNextLevelAndCallsItsMinerBackFast) {
+    Engine::CapturingLogSink log;
+    GameplayFixture game;
+    game.PlayerData().SetCoin(17);
+    game.LoadLevel(1);
+    Entities::MinerCharacter* standing = game.Buy();
+    Entities::MinerCharacter* dropped = game.Buy();
+    ASSERT_TRUE(standing && dropped);
+    Entities::IGridSlot* droppedFrom = dropped->GridSlot();
+    game.Drag(*standing->GridSlot(), game.LaneSlot(0));
+    ASSERT_EQ(standing, game.CharacterOn(game.LaneSlot(0)));
+
+    int hits = 0;
+    int levelUps = 0;
+    game.Bus().Subscribe<Events::OnMinerHit>(EventSystem::ParameterlessHandler([&] { ++hits; }));
+    game.Bus().Subscribe<Events::OnCharacterLevelUp>(EventSystem::ParameterlessHandler([&] { ++levelUps; }));
+    ASSERT_TRUE(game.StepUntil([&] { return hits == 2; }, 30)) << "the first miner reaches its stone";
+    auto* miner = dynamic_cast<Entities::BasicMiner*>(standing->SpawnedMiner());
+    ASSERT_NE(nullptr, miner);
+    ASSERT_FALSE(miner->IsReturningBase());
+    const int savesBefore = game.SaveCount();
+
+    game.Drag(*droppedFrom, game.LaneSlot(0));
+    const int hitsAtDrop = hits;
+
+    EXPECT_EQ(1, levelUps);
+    EXPECT_EQ(standing, game.CharacterOn(game.LaneSlot(0))) << "the merged character stays where the target stood";
+    EXPECT_EQ(2, standing->Level());
+    EXPECT_EQ(nullptr, droppedFrom->GridItem());
+    EXPECT_EQ(1, CharactersOnTheGrid(game));
+    EXPECT_FALSE(dropped->GetGameObject().ActiveSelf()) << "the dropped character went back to its pool";
+    EXPECT_LT(savesBefore, game.SaveCount());
+    const auto saved = game.PlayerData().GridStateContainer().GridState;
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((std::vector<SlotState>{{"12", {0, 2}, true}}), saved->slotStates);
+
+    // Walking back at five times the new level's speed: (2.15 + 0.2 of upgrade "1" at level 1) × 5 = 11.75 units/s.
+    ASSERT_TRUE(miner->IsReturningBase());
+    EXPECT_FLOAT_EQ(2.35f, standing->MovementSpeed());
+    const float z0 = miner->GetTransform().Position().z;
+    game.Frames(2);
+    const float z1 = miner->GetTransform().Position().z;
+    EXPECT_NEAR(11.75f * 2 * GameplayFixture::FRAME, z0 - z1, 1e-4f);
+    EXPECT_GT(z1, miner->StartPosition().z) << "still on its way";
+
+    // Back home it pays its bag: one coin per hit of damage 1 on a level1 stone (value 1).
+    ASSERT_TRUE(game.StepUntil([&] { return !standing->IsSpawnedMiner(); }, 5));
+    EXPECT_EQ(hitsAtDrop, hits) << "a miner on its way back hits nothing";
+    EXPECT_EQ(hits, game.Coin());
+    ExpectQuiet(log);
+}
+
+} // namespace
+} // namespace Game::Integration

@@ -1,0 +1,145 @@
+// A level's life on real assets: finished by its end stone, left and resumed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameplayFixture.h"
+#include "IntegrationTest.h"
+#include "core/events/Events.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/InMemoryPreferences.h"
+#include "game/buffs/Buff.h"
+#include "game/stones/Stone.h"
+
+namespace Game::Integration {
+namespace {
+
+using Game::Scripts::Core::Models::AreaBuffInfo;
+using Game::Scripts::Core::Models::BreakableInfo;
+
+// Level 2: two lanes, slots "12" and "13", each with a level-8 character (damage 61): the 80 health of the end stone
+// goes in two hits.
+TEST(LevelFlow, TheEndStonesBreakCompletesTheLevelOnceAndTheNextLevelStartsEmpty) {
+    Engine::CapturingLogSink log;
+    GameplayFixture game;
+    SaveGrid(game, {{"12", {0, 8}, true}, {"13", {0, 8}, true}});
+    game.LoadLevel(2);
+    std::vector<Entities::MinerCharacter*> miners{game.CharacterOn(game.LaneSlot(0)),
+                                                  game.CharacterOn(game.LaneSlot(1))};
+    ASSERT_TRUE(miners[0] && miners[1]);
+
+    ASSERT_TRUE(game.StepUntil([&] { return game.LevelCompletedCount() > 0; }, 120));
+    EXPECT_FALSE(game.EndStone()->HasHealth());
+    const int savesAtTheEnd = game.SaveCount();
+    game.Step(10); // the miners walk back and the lanes are gone
+
+    EXPECT_EQ(1, game.LevelCompletedCount());
+    EXPECT_EQ(savesAtTheEnd, game.SaveCount()) << "nothing is saved once the level is won";
+    EXPECT_EQ(0, game.Coin()) << "the bags of miners walking back are lost";
+    for (Entities::MinerCharacter* character : miners) {
+        EXPECT_FALSE(character->IsSpawnedMiner());
+    }
+    for (size_t lane = 0; lane < game.LaneList().size(); ++lane) {
+        EXPECT_FALSE(game.LaneAt(lane).GetGameObject().ActiveSelf()) << "lane " << lane << " went back to its pool";
+    }
+    const auto grid = game.PlayerData().GridStateContainer().GridState;
+    ASSERT_TRUE(grid.has_value());
+    EXPECT_TRUE(grid->slotStates.empty());
+    EXPECT_FALSE(game.PlayerData().BreakableStateContainer().BreakableState.has_value());
+    EXPECT_FALSE(game.PlayerData().AreaBuffStateContainer().AreaBuffState.has_value());
+
+    // The next level, from the same pools: no characters, every stone at its table health, the buff closed.
+    game.LoadLevel(3);
+    for (Entities::IGridSlot* slot : game.Slots()) {
+        EXPECT_EQ(nullptr, slot->GridItem()) << "slot " << slot->SlotId();
+    }
+    for (Entities::IBreakable* breakable : game.BreakableList()) {
+        if (auto* stone = dynamic_cast<Entities::Stone*>(breakable)) {
+            SCOPED_TRACE("stone " + stone->StoneId());
+            EXPECT_FLOAT_EQ(game.Tables().Breakables.GetBreakableStats(stone->breakableType).Health,
+                            stone->CurrentHealth());
+            EXPECT_TRUE(stone->GetGameObject().ActiveSelf());
+        }
+    }
+    ASSERT_EQ(1u, game.AreaBuffList().size());
+    EXPECT_FALSE(dynamic_cast<Entities::Buff&>(*game.AreaBuffList()[0]).IsActivated());
+    EXPECT_EQ(0, game.SpawnerPrice()) << "the first character of a level is free again";
+    EXPECT_NE(nullptr, game.Buy());
+    ExpectQuiet(log);
+}
+
+// What a level looks like to the save: characters by slot, every stone's health, every buff.
+struct LevelState {
+    std::vector<SlotState> Grid;
+    std::vector<BreakableInfo> Stones;
+    std::vector<AreaBuffInfo> Buffs;
+};
+
+LevelState StateOf(GameplayFixture& game) {
+    return {game.Grid().GetSlotStates(), game.Breakables().GetStoneStates(), game.AreaBuffs().GetAreaBuffStates()};
+}
+
+// Level 5: a 3 × 4 grid ("0" to "11"), lanes' slots "12" to "14"; lane 0's income buff opens on the fourth trip of a
+// level-4 character.
+TEST(LevelFlow, ALevelLeftMidwayResumesInAFreshWorldWithItsGridStonesAndBuffs) {
+    Engine::CapturingLogSink log;
+    Engine::InMemoryPreferences store;
+    LevelState left;
+    {
+        GameplayFixture game(&store);
+        SaveGrid(game, {{"0", {0, 2}, false}, {"1", {0, 2}, false}, {"5", {0, 1}, false}, {"12", {0, 4}, true}});
+        game.LoadLevel(5);
+        Entities::MinerCharacter* digger = game.CharacterOn(game.LaneSlot(0));
+        ASSERT_NE(nullptr, digger);
+        ASSERT_TRUE(game.StepUntil([&] { return digger->AreaBuffBonus(Entities::EffectType::Income) > 0; }, 120));
+        game.Drag(*game.SlotWithId("1"), *game.SlotWithId("0")); // a merge
+        game.Drag(*game.SlotWithId("5"), *game.SlotWithId("7")); // a move
+        game.Step(2.5f);                                         // more hits, each saved
+        left = StateOf(game);
+    }
+    EXPECT_EQ((std::vector<SlotState>{{"0", {0, 3}, false}, {"7", {0, 1}, false}, {"12", {0, 4}, true}}), left.Grid);
+    const auto broken = std::count_if(left.Stones.begin(), left.Stones.end(),
+                                      [](const BreakableInfo& s) { return s.breakableStats.Health <= 0; });
+    const auto damaged = std::count_if(left.Stones.begin(), left.Stones.end(), [](const BreakableInfo& s) {
+        return s.breakableStats.Health > 0 && s.breakableStats.Health < s.breakableStats.DefaultHealth;
+    });
+    EXPECT_EQ(4, broken) << "lane 0's first four stones";
+    EXPECT_EQ(1, damaged) << "the fifth, under way";
+    ASSERT_EQ(2u, left.Buffs.size());
+    EXPECT_TRUE(left.Buffs[0].areaBuffStats.IsActive);
+    EXPECT_FALSE(left.Buffs[1].areaBuffStats.IsActive);
+
+    GameplayFixture game(&store);
+    int diamondRewards = 0;
+    game.Bus().Subscribe<EventSystem::Events::OnMoveRewardsDiamond>(
+        EventSystem::ParameterlessHandler([&] { ++diamondRewards; }));
+    game.LoadLevel(game.PlayerData().Level());
+    const LevelState resumed = StateOf(game);
+    EXPECT_EQ(left.Grid, resumed.Grid);
+    EXPECT_EQ(left.Stones, resumed.Stones);
+    EXPECT_EQ(left.Buffs, resumed.Buffs);
+    for (Entities::IBreakable* breakable : game.BreakableList()) {
+        auto* stone = dynamic_cast<Entities::Stone*>(breakable);
+        if (stone) {
+            SCOPED_TRACE("stone " + stone->StoneId());
+            EXPECT_EQ(stone->BreakableInfo().breakableStats.Health, stone->CurrentHealth());
+            EXPECT_EQ(stone->HasHealth(), stone->GetGameObject().ActiveSelf()) << "broken stones are gone";
+        }
+    }
+    EXPECT_EQ(0, diamondRewards);
+    // The open buff announced itself again, so the restored characters mine with its bonus.
+    for (const char* slot : {"0", "7", "12"}) {
+        SCOPED_TRACE(slot);
+        Entities::MinerCharacter* character = game.CharacterOn(*game.SlotWithId(slot));
+        ASSERT_NE(nullptr, character);
+        EXPECT_FLOAT_EQ(25, character->AreaBuffBonus(Entities::EffectType::Income));
+    }
+    ExpectQuiet(log);
+}
+
+} // namespace
+} // namespace Game::Integration
