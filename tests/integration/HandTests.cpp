@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameplayFixture.h"
 #include "IntegrationTest.h"
 #include "core/events/Events.h"
@@ -72,6 +74,47 @@ TEST(PlayersHand, AnEqualCharacterDroppedOnAMiningOneMergesIntoTheNextLevelAndCa
     ASSERT_TRUE(game.StepUntil([&] { return !standing->IsSpawnedMiner(); }, 5));
     EXPECT_EQ(hitsAtDrop, hits) << "a miner on its way back hits nothing";
     EXPECT_EQ(hits, game.Coin());
+    ExpectQuiet(log);
+}
+
+// Level 2: slots "0" to "11", lanes' slots "12" and "13"; lane 0's first four stones broken, so its miner walks to
+// z = 15. Its character is moved off the lane and merged away while that miner is still on its way home, and the
+// pool hands the same character object out for the next purchase, which goes to lane 1.
+//
+// Disabled: the miner coming home reports to the character object it was launched for, now in its second life
+// (Miner::OnRecycled calls EarnMoney and OnMinerReturned on it), which wipes that character's record of the miner it
+// has out on lane 1; the character can then no longer call that miner back.
+TEST(PlayersHand, DISABLED_ACharacterBoughtAgainFromThePoolKeepsTrackOfItsNewMiner) {
+    Engine::CapturingLogSink log;
+    GameplayFixture game;
+    game.PlayerData().SetCoin(1000);
+    SaveGrid(game, {{"12", {0, 1}, true}, {"0", {0, 1}, false}});
+    LoadWithStones(game, 2, [](const Game::Scripts::Core::Models::BreakableInfo& stone) {
+        return std::stoi(stone.stoneId) < 4 ? 0.0f : stone.breakableStats.Health;
+    });
+    Entities::MinerCharacter* first = game.CharacterOn(game.LaneSlot(0));
+    ASSERT_TRUE(first && game.CharacterOn(*game.SlotWithId("0")));
+    int hits = 0;
+    game.Bus().Subscribe<Events::OnMinerHit>(EventSystem::ParameterlessHandler([&] { ++hits; }));
+    ASSERT_TRUE(game.StepUntil([&] { return hits > 0; }, 30));
+    auto* oldMiner = dynamic_cast<Entities::BasicMiner*>(first->SpawnedMiner());
+    ASSERT_NE(nullptr, oldMiner);
+
+    game.Drag(game.LaneSlot(0), *game.SlotWithId("1"));      // its miner walks home
+    game.Drag(*game.SlotWithId("1"), *game.SlotWithId("0")); // merged away, back to the pool
+    Entities::MinerCharacter* again = game.Buy();
+    ASSERT_EQ(first, again) << "the pool hands out the character it took back";
+    game.Drag(*again->GridSlot(), game.LaneSlot(1));
+    ASSERT_TRUE(game.StepUntil([&] { return again->IsSpawnedMiner(); }, 5));
+    auto* newMiner = dynamic_cast<Entities::BasicMiner*>(again->SpawnedMiner());
+    ASSERT_TRUE(newMiner && newMiner != oldMiner);
+    ASSERT_TRUE(oldMiner->GetGameObject().ActiveSelf()) << "the old miner is still on its way";
+
+    ASSERT_TRUE(game.StepUntil([&] { return !oldMiner->GetGameObject().ActiveSelf(); }, 10));
+    EXPECT_TRUE(again->IsSpawnedMiner());
+    EXPECT_EQ(newMiner, again->SpawnedMiner());
+    game.Drag(game.LaneSlot(1), *game.SlotWithId("1"));
+    EXPECT_TRUE(newMiner->IsReturningBase()) << "taken off the lane, the character calls its miner back";
     ExpectQuiet(log);
 }
 

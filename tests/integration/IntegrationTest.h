@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,21 @@ inline void SaveGrid(GameplayFixture& game, std::vector<SlotState> slots) {
     Game::Scripts::Core::Models::GridStateContainer grid;
     grid.GridState = Game::Scripts::Core::Models::GridState{std::move(slots)};
     game.PlayerData().SetGridStateContainer(grid);
+}
+
+// Plays level `number` once with the stone healths the rule gives (from the stone's fresh state), saved as if the
+// player had left it so, and builds it again from that save.
+inline void LoadWithStones(GameplayFixture& game, int32_t number,
+                           const std::function<float(const Game::Scripts::Core::Models::BreakableInfo&)>& health) {
+    game.LoadLevel(number);
+    Game::Scripts::Core::Models::BreakableState stones{game.Breakables().GetStoneStates()};
+    for (Game::Scripts::Core::Models::BreakableInfo& stone : stones.breakableStates) {
+        stone.breakableStats.Health = health(stone);
+    }
+    Game::Scripts::Core::Models::BreakableStateContainer saved;
+    saved.BreakableState = std::move(stones);
+    game.PlayerData().SetBreakableStateContainer(saved);
+    game.LoadLevel(number);
 }
 
 // Sets the stored level of one upgrade.

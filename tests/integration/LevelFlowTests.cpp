@@ -72,6 +72,31 @@ TEST(LevelFlow, TheEndStonesBreakCompletesTheLevelOnceAndTheNextLevelStartsEmpty
     ExpectQuiet(log);
 }
 
+// Level 13, its stones gone but for one health of the end stone at z = 35: the miner of lane 0 breaks it with its
+// first hit and is called back 34 units away at 5 × 2.2 units/s. The player continues as soon as the level-end panel
+// lets them (0.5 s until it opens, 1 s until its button takes a press), before that miner is home.
+//
+// Disabled: going to the next level recycles the characters before the miners (their pools' order), the recycled
+// characters forget that their level was won, and the miners recycled after them pay their bags into the new level.
+TEST(LevelFlow, DISABLED_ContinuingBeforeTheMinersAreHomeBringsNoCoinIntoTheNextLevel) {
+    constexpr float EARLIEST_CONTINUE = 1.5f;
+    Engine::CapturingLogSink log;
+    GameplayFixture game;
+    SaveGrid(game, {{"16", {0, 1}, true}}); // a 4 × 4 grid, then the lanes' slots
+    LoadWithStones(game, 13, [&](const BreakableInfo& stone) {
+        return stone.stoneId == game.EndStone()->StoneId() ? 1.0f : 0.0f;
+    });
+    Entities::MinerCharacter* character = game.CharacterOn(game.LaneSlot(0));
+    ASSERT_NE(nullptr, character);
+    ASSERT_TRUE(game.StepUntil([&] { return game.LevelCompletedCount() > 0; }, 60));
+    game.Step(EARLIEST_CONTINUE);
+    ASSERT_TRUE(character->IsSpawnedMiner()) << "the miner that broke the end stone is still on its way";
+
+    game.LoadLevel(14);
+    EXPECT_EQ(0, game.Coin());
+    ExpectQuiet(log);
+}
+
 // What a level looks like to the save: characters by slot, every stone's health, every buff.
 struct LevelState {
     std::vector<SlotState> Grid;
