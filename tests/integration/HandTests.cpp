@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameplayFixture.h"
 #include "IntegrationTest.h"
@@ -22,6 +23,29 @@ int CharactersOnTheGrid(const GameplayFixture& game) {
         count += GameplayFixture::CharacterOn(*slot) ? 1 : 0;
     }
     return count;
+}
+
+// Every slot a finger must reach, and the end stone, lie on the phone's screen from the camera's start position, in
+// front of the camera: no level needs panning to play its grid.
+TEST(PlayersHand, EverySlotAndTheEndStoneAreOnScreenFromTheStartPosition) {
+    Engine::CapturingLogSink log;
+    GameplayFixture game;
+    const Engine::Vector2 screen = game.World().ScreenSize();
+    for (int32_t level = 1; level <= 14; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        game.LoadLevel(level);
+        std::vector<Engine::Vector3> points{game.EndStone()->GetTransform().Position()};
+        for (Entities::IGridSlot* slot : game.Slots()) {
+            points.push_back(GameplayFixture::SlotPosition(*slot));
+        }
+        for (const Engine::Vector3& point : points) {
+            const Engine::Vector3 at = game.Camera().WorldToScreenPoint(point);
+            EXPECT_GT(at.z, 0);
+            EXPECT_TRUE(at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y)
+                << "(" << point.x << ", " << point.z << ") is seen at (" << at.x << ", " << at.y << ")";
+        }
+    }
+    ExpectQuiet(log);
 }
 
 // Level 1: a 3 × 4 grid (slots "0" to "11", front row first) and one lane, whose slot is "12".
