@@ -21,6 +21,63 @@ namespace {
 using Game::Scripts::Core::Models::AreaBuffInfo;
 using Game::Scripts::Core::Models::BreakableInfo;
 
+// One move of a simple player: buy when the coin allows, else fill an empty lane slot or merge onto a lane's
+// character, else merge two equal characters of the grid. False when there was nothing to do.
+bool PlayOneMove(GameplayFixture& game) {
+    if (game.Buy()) {
+        return true;
+    }
+    std::vector<Entities::IGridSlot*> grid;
+    std::vector<Entities::IGridSlot*> lanes;
+    for (Entities::IGridSlot* slot : game.Slots()) {
+        (slot->IsLaneGrid() ? lanes : grid).push_back(slot);
+    }
+    for (Entities::IGridSlot* lane : lanes) {
+        const Entities::MinerCharacter* mining = GameplayFixture::CharacterOn(*lane);
+        for (Entities::IGridSlot* slot : grid) {
+            const Entities::MinerCharacter* waiting = GameplayFixture::CharacterOn(*slot);
+            if (waiting && (!mining || waiting->Level() == mining->Level())) {
+                game.Drag(*slot, *lane);
+                return true;
+            }
+        }
+    }
+    for (size_t i = 0; i < grid.size(); ++i) {
+        for (size_t j = i + 1; j < grid.size(); ++j) {
+            const Entities::MinerCharacter* a = GameplayFixture::CharacterOn(*grid[i]);
+            const Entities::MinerCharacter* b = GameplayFixture::CharacterOn(*grid[j]);
+            if (a && b && a->Level() == b->Level()) {
+                game.Drag(*grid[j], *grid[i]);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The whole loop from an empty grid: buying, merging, placing, mining, panning levels; one move a second.
+TEST(LevelFlow, APlayerWhoBuysMergesAndPlacesFinishesTheFirstLevels) {
+    constexpr float MOVE_SECONDS = 1;
+    constexpr float MAX_SECONDS = 600;
+    for (int32_t level : {1, 2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Engine::CapturingLogSink log;
+        GameplayFixture game;
+        game.LoadLevel(level);
+        int merges = 0;
+        game.Bus().Subscribe<EventSystem::Events::OnCharacterLevelUp>(
+            EventSystem::ParameterlessHandler([&] { ++merges; }));
+        for (float t = 0; t < MAX_SECONDS && game.LevelCompletedCount() == 0; t += MOVE_SECONDS) {
+            PlayOneMove(game);
+            game.Step(MOVE_SECONDS);
+        }
+        EXPECT_EQ(1, game.LevelCompletedCount());
+        EXPECT_LT(0, merges);
+        EXPECT_EQ(0, game.Coin());
+        ExpectQuiet(log);
+    }
+}
+
 // Level 2: two lanes, slots "12" and "13", each with a level-8 character (damage 61): the 80 health of the end stone
 // goes in two hits.
 TEST(LevelFlow, TheEndStonesBreakCompletesTheLevelOnceAndTheNextLevelStartsEmpty) {
