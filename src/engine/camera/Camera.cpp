@@ -7,11 +7,34 @@
 
 namespace Engine {
 
+namespace {
+bool QualifiesAsMain(const Camera& camera) {
+    const GameObject& go = camera.GetGameObject();
+    return camera.IsEnabled() && go.ActiveInHierarchy() && !go.IsMarkedForDestroy() &&
+           go.CompareTag(Camera::MAIN_CAMERA_TAG);
+}
+
+// The last answer per world, so the many callers each frame (health bars, input) do not walk the scene.
+struct MainCameraCache final : WorldSystem {
+    explicit MainCameraCache(World&) {}
+    Handle<Camera> Last;
+};
+} // namespace
+
 Camera* Camera::Main(World& world) {
+    Handle<Camera>& cached = world.GetSystem<MainCameraCache>().Last;
+    if (Camera* camera = cached.Get(); camera && QualifiesAsMain(*camera)) {
+        return camera;
+    }
+    cached = FindMain(world);
+    return cached.Get();
+}
+
+Camera* Camera::FindMain(World& world) {
     for (const auto& scene : world.Scenes()) {
         for (const auto& object : scene->Objects()) {
             if (object->ActiveInHierarchy() && !object->IsMarkedForDestroy() && object->CompareTag(MAIN_CAMERA_TAG)) {
-                if (Camera* camera = object->GetComponent<Camera>(); camera && camera->IsEnabled()) {
+                if (Camera* camera = object->GetComponent<Camera>(); camera && QualifiesAsMain(*camera)) {
                     return camera;
                 }
             }

@@ -11,7 +11,8 @@ class Camera final : public Component {
 public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
-    // The first enabled camera on an active object tagged "MainCamera", in the world's scenes; none when absent.
+    // An enabled camera on an active object tagged "MainCamera": the one found last while it still qualifies, else
+    // the first in the world's scenes; none when absent.
     static Camera* Main(World& world);
     static Camera* Main(); // in World::Current()
 
@@ -34,6 +35,8 @@ public:
     Vector3 WorldToViewportPoint(Vector3 world) const; // x, y in [0, 1] across the screen
 
 private:
+    static Camera* FindMain(World& world);
+
     float _fieldOfView = 60;
     float _near = 0.3f;
     float _far = 1000;

@@ -54,6 +54,7 @@ void Component::InvokeStart() {
         return;
     }
     _started = true;
+    GetWorld().TickersChanged();
     Start();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -42,9 +44,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame loop stops calling a per-frame hook the component does not override: these defaults note that they
+    // ran. Overrides do not call them.
+    virtual void Update() { _unusedHooks |= UNUSED_UPDATE; }
+    virtual void FixedUpdate() { _unusedHooks |= UNUSED_FIXED_UPDATE; }
+    virtual void LateUpdate() { _unusedHooks |= UNUSED_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -60,7 +64,10 @@ private:
     void InvokeAwake();
     void InvokeStart();
 
+    static constexpr uint8_t UNUSED_UPDATE = 1, UNUSED_FIXED_UPDATE = 2, UNUSED_LATE_UPDATE = 4;
+
     GameObject* _gameObject = nullptr; // owner; outlives the component
+    uint8_t _unusedHooks = 0;          // per-frame hooks found not overridden
     bool _enabled = true;
     bool _awakened = false;
     bool _enableInvoked = false; // OnEnable ran and OnDisable has not balanced it yet

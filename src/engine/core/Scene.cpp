@@ -60,6 +60,7 @@ void Scene::MoveHierarchy(GameObject& root, Scene& target) {
             source._objects.erase(it);
         }
         root._scene = &target;
+        target.GetWorld().TickersChanged(); // the frame passes follow scene order
     }
     Transform& t = root.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) {

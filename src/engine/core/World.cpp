@@ -172,23 +172,33 @@ void World::RunHooks(FramePhase phase) {
     }
 }
 
-template <typename Call>
-void World::ForEachActiveComponent(Call&& call) {
-    for (size_t s = 0; s < _scenes.size(); ++s) {
-        const auto& objects = _scenes[s]->_objects;
-        const size_t objectCount = objects.size(); // objects made during this walk wait for the next frame
-        for (size_t o = 0; o < objectCount && o < objects.size(); ++o) {
-            GameObject& go = *objects[o];
-            if (!go._activeInHierarchy || go._destroyMarked) {
-                continue;
-            }
-            const size_t componentCount = go._components.size();
-            for (size_t c = 0; c < componentCount && c < go._components.size(); ++c) {
-                Component& component = *go._components[c];
-                if (component._started && component.IsActiveAndEnabled()) {
-                    call(component);
+void World::RebuildTickers() {
+    _tickers.clear();
+    constexpr uint8_t ALL_UNUSED =
+        Component::UNUSED_UPDATE | Component::UNUSED_FIXED_UPDATE | Component::UNUSED_LATE_UPDATE;
+    for (const auto& scene : _scenes) {
+        for (const auto& object : scene->_objects) {
+            for (const auto& component : object->_components) {
+                if (component->_started && (component->_unusedHooks & ALL_UNUSED) != ALL_UNUSED) {
+                    _tickers.push_back(component.get());
                 }
             }
+        }
+    }
+    _tickersDirty = false;
+}
+
+template <typename Call>
+void World::ForEachActiveComponent(uint8_t hookBit, Call&& call) {
+    if (_tickersDirty) {
+        RebuildTickers();
+    }
+    // Components started during this walk join at the next rebuild; nothing is freed before the end of the frame.
+    const size_t count = _tickers.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component& component = *_tickers[i];
+        if ((component._unusedHooks & hookBit) == 0 && component.IsActiveAndEnabled()) {
+            call(component);
         }
     }
 }
@@ -204,7 +214,7 @@ void World::RunStarts() {
 }
 
 void World::RunFixedStep() {
-    ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachActiveComponent(Component::UNUSED_FIXED_UPDATE, [](Component& c) { c.FixedUpdate(); });
     _physics->RunTriggerContacts();
     RunHooks(FramePhase::FixedStep);
 }
@@ -239,7 +249,7 @@ void World::Step(float realSeconds) {
 
     // 3. Start, then Update.
     RunStarts();
-    ForEachActiveComponent([](Component& c) { c.Update(); });
+    ForEachActiveComponent(Component::UNUSED_UPDATE, [](Component& c) { c.Update(); });
 
     // 4.-5. Routines, animators, tweens.
     RunHooks(FramePhase::AfterUpdate);
@@ -247,7 +257,7 @@ void World::Step(float realSeconds) {
     RunHooks(FramePhase::Tweens);
 
     // 6. LateUpdate and drawing.
-    ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachActiveComponent(Component::UNUSED_LATE_UPDATE, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::Render);
 
     // 7. End of frame, destroys, write-behind.
@@ -296,6 +306,7 @@ void World::DestroyComponentNow(Component& component) {
         component.OnDestroy();
     }
     std::erase_if(owner._components, [&](const auto& c) { return c.get() == &component; });
+    _tickersDirty = true;
 }
 
 void World::FlushDestroys() {
@@ -316,11 +327,14 @@ void World::FlushDestroys() {
         _pendingDestroy.clear();
     }
     for (auto& scene : _scenes) {
-        std::erase_if(scene->_objects, [](const auto& o) { return o->_destroyDone; });
+        if (std::erase_if(scene->_objects, [](const auto& o) { return o->_destroyDone; }) > 0) {
+            _tickersDirty = true;
+        }
     }
     if (!_pendingSceneUnload.empty()) {
         for (Scene* scene : _pendingSceneUnload) {
             std::erase_if(_scenes, [scene](const auto& s) { return s.get() == scene; });
+            _tickersDirty = true;
         }
         _pendingSceneUnload.clear();
     }

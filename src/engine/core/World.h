@@ -119,13 +119,15 @@ private:
 
     void RunHooks(FramePhase phase);
     void RunFixedStep();
+    // Calls call(component) for every started, active and enabled component that has not shown hookBit unused.
     template <typename Call>
-    void ForEachActiveComponent(Call&& call);
+    void ForEachActiveComponent(uint8_t hookBit, Call&& call);
     void RunStarts();
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void QueueStart(Component& component) { _pendingStart.emplace_back(&component); }
+    void TickersChanged() { _tickersDirty = true; }
 
     Time _time;
     Vector2 _screenSize{1080, 1920};
@@ -134,6 +136,12 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes; // persistent scene first
     Scene* _activeScene = nullptr;
     Scene* _persistentScene = nullptr;
+    // Started components that may want per-frame calls, in scene / object / component order. Rebuilt from the scenes
+    // when that set or order may have changed (a start, a destroy, an object moving scene); between rebuilds the
+    // frame passes walk this list instead of every object.
+    std::vector<Component*> _tickers;
+    bool _tickersDirty = true;
+    void RebuildTickers();
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<GameObject>> _pendingDestroy;
     std::vector<Handle<Component>> _pendingComponentDestroy;
