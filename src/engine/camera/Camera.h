@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
@@ -9,7 +11,7 @@ namespace Engine {
 // (origin bottom-left, y up); a screen point's z is the depth in world units in front of the camera.
 class Camera final : public Component {
 public:
-    static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+    static constexpr std::string_view MAIN_CAMERA_TAG = "MainCamera";
 
     // An enabled camera on an active object tagged "MainCamera": the one found last while it still qualifies, else
     // the first in the world's scenes; none when absent.

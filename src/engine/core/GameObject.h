@@ -29,7 +29,7 @@ public:
     const std::string& GetName() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& GetTag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string_view tag) { _tag = tag; }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int GetLayer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }

@@ -281,6 +281,7 @@ void World::DestroyNow(GameObject& object) {
     }
     // Disable hooks first (the whole hierarchy comes down), then destroy hooks, parent before children.
     object.RefreshActiveInHierarchy();
+    _destroyedSinceCompaction = true;
     auto destroyHooks = [](GameObject& go) {
         go._destroyDone = true;
         for (size_t i = 0; i < go._components.size(); ++i) {
@@ -326,10 +327,12 @@ void World::FlushDestroys() {
         }
         _pendingDestroy.clear();
     }
-    for (auto& scene : _scenes) {
-        if (std::erase_if(scene->_objects, [](const auto& o) { return o->_destroyDone; }) > 0) {
-            _tickersDirty = true;
+    if (_destroyedSinceCompaction) {
+        for (auto& scene : _scenes) {
+            std::erase_if(scene->_objects, [](const auto& o) { return o->_destroyDone; });
         }
+        _destroyedSinceCompaction = false;
+        _tickersDirty = true;
     }
     if (!_pendingSceneUnload.empty()) {
         for (Scene* scene : _pendingSceneUnload) {

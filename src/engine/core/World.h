@@ -141,6 +141,7 @@ private:
     // frame passes walk this list instead of every object.
     std::vector<Component*> _tickers;
     bool _tickersDirty = true;
+    bool _destroyedSinceCompaction = false; // some object's hooks ran and it still waits in its scene's list
     void RebuildTickers();
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<GameObject>> _pendingDestroy;
