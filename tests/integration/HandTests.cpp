@@ -108,7 +108,7 @@ TEST(PlayersHand, AnEqualCharacterDroppedOnAMiningOneMergesIntoTheNextLevelAndCa
 // Disabled: the miner coming home reports to the character object it was launched for, now in its second life
 // (Miner::OnRecycled calls EarnMoney and OnMinerReturned on it), which wipes that character's record of the miner it
 // has out on lane 1; the character can then no longer call that miner back.
-TEST(PlayersHand, DISABLED_ACharacterBoughtAgainFromThePoolKeepsTrackOfItsNewMiner) {
+TEST(PlayersHand, ACharacterBoughtAgainFromThePoolKeepsTrackOfItsNewMiner) {
     Engine::CapturingLogSink log;
     GameplayFixture game;
     game.PlayerData().SetCoin(1000);

@@ -135,7 +135,7 @@ TEST(LevelFlow, TheEndStonesBreakCompletesTheLevelOnceAndTheNextLevelStartsEmpty
 //
 // Disabled: going to the next level recycles the characters before the miners (their pools' order), the recycled
 // characters forget that their level was won, and the miners recycled after them pay their bags into the new level.
-TEST(LevelFlow, DISABLED_ContinuingBeforeTheMinersAreHomeBringsNoCoinIntoTheNextLevel) {
+TEST(LevelFlow, ContinuingBeforeTheMinersAreHomeBringsNoCoinIntoTheNextLevel) {
     constexpr float EARLIEST_CONTINUE = 1.5f;
     Engine::CapturingLogSink log;
     GameplayFixture game;

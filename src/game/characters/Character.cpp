@@ -188,6 +188,9 @@ void Character<T>::Wire(const CharacterParts& parts) {
 template <typename T>
 void Character<T>::OnSpawned() {
     GridItem<T>::OnSpawned();
+    // A won level stays won for this object until it is handed out again: miners of that level that come home
+    // after the character went back to its pool (when the player continues at once) must earn nothing.
+    _isLevelCompleted = false;
     if (_eventBus && !_isListening) {
         _eventBus->Subscribe<Events::ActivateAreaBuff>(Handler(this, &Character::OnActivateAreaBuff));
         _eventBus->Subscribe<Events::OnLevelCompleted>(Handler(this, &Character::OnLevelCompleted));
@@ -203,7 +206,6 @@ void Character<T>::OnRecycled() {
         _eventBus->Unsubscribe<Events::OnLevelCompleted>(Handler(this, &Character::OnLevelCompleted));
     }
     _isListening = false;
-    _isLevelCompleted = false;
     _spawnedMiner.Reset();
     _characterBody.Reset();
     _characterStats = {};

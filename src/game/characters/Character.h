@@ -113,7 +113,7 @@ public:
     float AreaBuffBonus(EffectType type) const;
     void SetAreaBuffBonus(EffectType type, float percent);
 
-    IMiner* SpawnedMiner() const { return _spawnedMiner.Get(); }
+    IMiner* SpawnedMiner() const override { return _spawnedMiner.Get(); }
     IGridSlot* LastGridSlot() const { return _lastGridSlot.Get(); }
     CharacterBody* CurrentBody() const { return _characterBody.Get(); }
     bool IsLevelCompleted() const { return _isLevelCompleted; }

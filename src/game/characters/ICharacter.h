@@ -24,6 +24,7 @@ public:
     virtual void SetCharacterStats(const Game::Models::CharacterStats& stats) = 0;
     virtual const Game::Models::CharacterStats& GetCharacterStats() const = 0;
     virtual bool IsSpawnedMiner() const = 0;
+    virtual IMiner* SpawnedMiner() const = 0; // the miner it has out, none when none is
     virtual void OnMinerSpawned() = 0;
     virtual void OnMinerReturned() = 0;
     virtual void RecycleTemp() = 0;

@@ -194,7 +194,9 @@ void Miner<T>::OnRecycled() {
     if (Engine::Transform* visual = minerVisual.Get()) {
         visual->SetLocalRotation(Engine::Quaternion::Identity());
     }
-    if (character) {
+    // A character merged away while this miner walked home may already be in use again, with a miner of its own
+    // out: only the character still waiting for this miner is told it is back.
+    if (character && character->SpawnedMiner() == static_cast<IMiner*>(this)) {
         character->OnMinerReturned();
     }
     if (Lane* lane = _connectedLane.Get()) {

@@ -258,7 +258,8 @@ TEST_F(CharacterTest, ReturnedToItsPoolItForgetsItsLevelsStateAndStopsListening)
     character.RecycleTemp();
 
     EXPECT_FALSE(character.GetGameObject().ActiveSelf());
-    EXPECT_FALSE(character.IsLevelCompleted());
+    EXPECT_TRUE(character.IsLevelCompleted()) << "a won level stays won until the object is handed out again, so "
+                                                 "miners still walking home earn nothing";
     EXPECT_FALSE(character.IsSpawnedMiner());
     EXPECT_EQ(nullptr, character.SpawnedMiner());
     EXPECT_EQ(nullptr, character.CurrentBody());
@@ -268,6 +269,8 @@ TEST_F(CharacterTest, ReturnedToItsPoolItForgetsItsLevelsStateAndStopsListening)
     Bus.Fire(Events::ActivateAreaBuff(EffectType::Income, 10));
     EXPECT_EQ(40, character.AreaBuffBonus(EffectType::Income)) << "no longer listening; the bonus stays";
     EXPECT_EQ(std::vector<bool>{true}, miner.Returns);
+    EXPECT_EQ(&character, &Spawn(1, 0)) << "the pool hands the same object out again";
+    EXPECT_FALSE(character.IsLevelCompleted());
 }
 
 TEST_F(CharacterTest, ASlotReturnedToItsPoolClearsItselfAndTellsItsCharacter) {

@@ -30,7 +30,7 @@ public:
     int64_t Coin = 0;
     int HardCurrencyEarned = 0;
     bool LevelCompleted = false;
-    Entities::IMiner* SpawnedMiner = nullptr;
+    Entities::IMiner* Miner = nullptr; // the miner it has out
 
     float MovementSpeed() const override { return Stats.MovementSpeed; }
     float DiggingSpeed() const override { return Stats.DiggingSpeed; }
@@ -40,14 +40,15 @@ public:
     void SetCharacterStats(const Game::Models::CharacterStats& stats) override { Stats = stats; }
     const Game::Models::CharacterStats& GetCharacterStats() const override { return Stats; }
     bool IsSpawnedMiner() const override { return _isSpawnedMiner; }
+    Entities::IMiner* SpawnedMiner() const override { return Miner; }
     void OnMinerSpawned() override { _isSpawnedMiner = true; }
     void OnMinerReturned() override {
-        SpawnedMiner = nullptr;
+        Miner = nullptr;
         _isSpawnedMiner = false;
         ++Returns;
     }
     void RecycleTemp() override {}
-    void AttendMinerSpawned(Entities::IMiner& miner) override { SpawnedMiner = &miner; }
+    void AttendMinerSpawned(Entities::IMiner& miner) override { Miner = &miner; }
     void EarnMoney(float value) override {
         Earned.push_back(value);
         if (!LevelCompleted) {
@@ -72,8 +73,8 @@ public:
     void SetLevel(int32_t level) override { _level = level; }
     void OnClear() override {
         ++Clears;
-        if (_isSpawnedMiner && SpawnedMiner) {
-            SpawnedMiner->ReturnBase(true);
+        if (_isSpawnedMiner && Miner) {
+            Miner->ReturnBase(true);
         }
     }
 
@@ -181,7 +182,7 @@ protected:
         }
         return condition();
     }
-    Entities::BasicMiner* OutMiner() const { return dynamic_cast<Entities::BasicMiner*>(Character->SpawnedMiner); }
+    Entities::BasicMiner* OutMiner() const { return dynamic_cast<Entities::BasicMiner*>(Character->Miner); }
 
     std::optional<Controllers::MinerSpawner> Spawner;
     Entities::Lane* TheLane = nullptr;
