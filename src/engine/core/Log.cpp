@@ -79,7 +79,9 @@ void FileSink::Write(LogLevel level, std::string_view message) {
         return;
     }
     std::fprintf(_file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
-    std::fflush(_file);
+    if (level != LogLevel::Info) {
+        std::fflush(_file); // problems reach the disk at once; routine lines go with the next flush or on close
+    }
 }
 
 CapturingLogSink::CapturingLogSink() {

@@ -40,7 +40,8 @@ public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
-// Appends lines to a file, flushed after each line so a crash keeps what came before it.
+// Appends lines to a file. Warnings and errors are flushed at once, so a crash keeps every problem that came
+// before it; information lines (a miner logs one per hit) are buffered.
 class FileSink final : public ILogSink {
 public:
     explicit FileSink(const std::string& path);

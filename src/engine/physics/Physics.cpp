@@ -209,15 +209,18 @@ void TellComponents(GameObject& go, Hook&& hook) {
 
 void Physics::RunTriggerContacts() {
     std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> now;
-    // Copy: contact hooks may add or remove colliders.
-    const std::vector<Collider*> colliders = _colliders;
-    for (Collider* trigger : colliders) {
+    // The pairs are found before any hook runs (hooks may add or remove colliders), over the cached bounds: the
+    // bounds test comes first, so most pairs cost a few comparisons.
+    RefreshShapes();
+    for (size_t t = 0; t < _colliders.size(); ++t) {
+        Collider* trigger = _colliders[t];
         if (!trigger->IsTrigger() || !Accepts(*trigger, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
             continue;
         }
-        const Bounds tb = trigger->WorldBounds();
-        for (Collider* other : colliders) {
-            if (other == trigger || &other->GetGameObject() == &trigger->GetGameObject() ||
+        const Bounds& tb = _shapes[t].Box;
+        for (size_t o = 0; o < _colliders.size(); ++o) {
+            Collider* other = _colliders[o];
+            if (o == t || !tb.Intersects(_shapes[o].Box) || &other->GetGameObject() == &trigger->GetGameObject() ||
                 !Accepts(*other, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
                 continue;
             }
@@ -225,10 +228,8 @@ void Physics::RunTriggerContacts() {
             if (other->IsTrigger() && KeyOf(*other) < KeyOf(*trigger)) {
                 continue;
             }
-            if (tb.Intersects(other->WorldBounds())) {
-                now.emplace(ContactKey{KeyOf(*trigger), KeyOf(*other)},
-                            std::pair{Handle<Collider>(trigger), Handle<Collider>(other)});
-            }
+            now.emplace(ContactKey{KeyOf(*trigger), KeyOf(*other)},
+                        std::pair{Handle<Collider>(trigger), Handle<Collider>(other)});
         }
     }
     for (auto& [key, pair] : now) {
