@@ -37,6 +37,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     if (_activeInHierarchy && !_destroyMarked) {
         ref.InvokeAwake();
         ref.RefreshEnabledState();

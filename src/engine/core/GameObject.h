@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,14 +56,24 @@ public:
     // First component of type T (or derived from it), the transform included; none when absent.
     template <typename T>
     T* GetComponent() const {
+        // Lookups repeat every frame (contacts, rays); the answer per type is kept until the components change.
+        const std::type_info* type = &typeid(T);
+        for (const auto& [cachedType, component] : _lookupCache) {
+            if (cachedType == type) {
+                return static_cast<T*>(component);
+            }
+        }
+        T* found = nullptr;
         for (const auto& c : _components) {
             if (!c->IsMarkedForDestroy()) {
                 if (auto* typed = dynamic_cast<T*>(c.get())) {
-                    return typed;
+                    found = typed;
+                    break;
                 }
             }
         }
-        return nullptr;
+        _lookupCache.emplace_back(type, found);
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -130,6 +141,9 @@ private:
     Scene* _scene;               // owning scene
     Transform* _transform;       // first of _components
     std::vector<std::unique_ptr<Component>> _components;
+    // GetComponent answers by type (T* stored as void*, none included); cleared whenever the components change.
+    mutable std::vector<std::pair<const std::type_info*, void*>> _lookupCache;
+    void ComponentsChanged() { _lookupCache.clear(); }
 };
 
 } // namespace Engine

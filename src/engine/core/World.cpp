@@ -116,6 +116,7 @@ void World::Destroy(Component& component) {
         return;
     }
     component._destroyMarked = true;
+    component.GetGameObject().ComponentsChanged();
     _pendingComponentDestroy.emplace_back(&component);
 }
 
@@ -284,6 +285,7 @@ void World::DestroyNow(GameObject& object) {
     _destroyedSinceCompaction = true;
     auto destroyHooks = [](GameObject& go) {
         go._destroyDone = true;
+        go.ComponentsChanged();
         for (size_t i = 0; i < go._components.size(); ++i) {
             Component& c = *go._components[i];
             c._destroyMarked = true;
@@ -307,6 +309,7 @@ void World::DestroyComponentNow(Component& component) {
         component.OnDestroy();
     }
     std::erase_if(owner._components, [&](const auto& c) { return c.get() == &component; });
+    owner.ComponentsChanged();
     _tickersDirty = true;
 }
 
