@@ -164,34 +164,33 @@ bool TweenCore::TargetMatches(const Object& object) const {
     return component && static_cast<const Object*>(&component->GetGameObject()) == &object;
 }
 
-void TweenCore::Play() {
+bool TweenCore::Controllable() const {
     if (_killed) {
-        return;
+        return false;
     }
     if (_parent) {
-        Log::Warning(NESTED_CONTROL);
+        Log::Warning(NESTED_CONTROL); // a tween in a sequence is played, paused and restarted through the sequence
+        return false;
+    }
+    return true;
+}
+
+void TweenCore::Play() {
+    if (!Controllable()) {
         return;
     }
     _playing = true;
 }
 
 void TweenCore::Pause() {
-    if (_killed) {
-        return;
-    }
-    if (_parent) {
-        Log::Warning(NESTED_CONTROL);
+    if (!Controllable()) {
         return;
     }
     _playing = false;
 }
 
 void TweenCore::Restart() {
-    if (_killed) {
-        return;
-    }
-    if (_parent) {
-        Log::Warning(NESTED_CONTROL);
+    if (!Controllable()) {
         return;
     }
     if (_started) {

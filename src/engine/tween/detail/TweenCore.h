@@ -71,6 +71,8 @@ public:
     // The target is the object, or (given a scene object) one of its components.
     bool TargetMatches(const Object& object) const;
 
+    bool Controllable() const; // not killed and not nested (which is warned about)
+
     void Play();
     void Pause();
     void Restart();
