@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TweenTestSupport.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,19 +24,10 @@ using Engine::Tweens;
 using Engine::Vector3;
 using Journal = std::vector<std::string>;
 
-constexpr float FRAME = 0.25f;
+constexpr float FRAME = Engine::Testing::TWEEN_FRAME;
 
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public Engine::Testing::TweenTestBase {
 protected:
-    void Advance(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / FRAME + 0.5f); ++i) {
-            world.Step(FRAME);
-        }
-    }
-    Tween Linear(float& value, float end, float duration) {
-        return tweens.To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-            .SetEase(Ease::Linear);
-    }
     // A tween that notes "name@t" when it starts, t being the frame's time.
     Tween Step(const char* name, float duration) {
         static float sink = 0;
@@ -46,8 +39,6 @@ protected:
         journal.emplace_back(line);
     }
 
-    Engine::World world;
-    Engine::TweenManager& tweens = world.GetSystem<Engine::TweenManager>();
     Transform& transform = world.CreateGameObject("mover").GetTransform();
     Journal journal;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TweenTestSupport.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,23 +23,10 @@ using Engine::Tweens;
 using Engine::Vector3;
 using Journal = std::vector<std::string>;
 
-constexpr float FRAME = 0.25f; // exact in binary, so tween times land on frames
+constexpr float FRAME = Engine::Testing::TWEEN_FRAME;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public Engine::Testing::TweenTestBase {
 protected:
-    // Steps whole frames of FRAME seconds.
-    void Advance(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / FRAME + 0.5f); ++i) {
-            world.Step(FRAME);
-        }
-    }
-    Tween Linear(float& value, float end, float duration) {
-        return tweens.To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-            .SetEase(Ease::Linear);
-    }
-
-    Engine::World world;
-    Engine::TweenManager& tweens = world.GetSystem<Engine::TweenManager>();
     Transform& transform = world.CreateGameObject("mover").GetTransform();
 };
 
