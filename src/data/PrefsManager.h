@@ -90,10 +90,13 @@ public:
         return GetObject(key, T{});
     }
 
+    // Stored data under the key is damage: logs one error naming the key and what was expected, and keeps the text
+    // aside so nothing is lost. Readers of saved state that find a value outside what it can mean call this too.
+    static void ReportDamaged(std::string_view key, const std::string& text, std::string_view expected);
+
 private:
     static void SetObjectText(std::string_view key, const std::string& json);
     static std::string StoredText(std::string_view key, const std::string& fallback);
-    static void ReportDamaged(std::string_view key, const std::string& text, std::string_view expected);
 };
 
 } // namespace PlayerDataSystem
