@@ -7,7 +7,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "data/PrefsManager.h"
@@ -269,4 +271,115 @@ TEST_F(PrefsManagerTest, AFailingStatOrListenerLeavesThePreferenceWritten) {
     EXPECT_EQ(Stored(5), At("Sound"));
     EXPECT_THROW(PrefsManager::SetBigInt("Coin", 12), std::runtime_error);
     EXPECT_EQ(Stored("12"), At("Coin"));
+}
+
+TEST_F(PrefsManagerTest, AValueOfAnotherPreferenceTypeIsDamageKeptAsideWithItsType) {
+    struct Row {
+        const char* Name;
+        std::string Key;
+        Stored Found;
+        std::function<bool()> ReadsDefault;
+        const char* Expected;
+    };
+    const Row rows[] = {
+        {"int as text", "K", "7", [] { return PrefsManager::GetInt("K", 42) == 42; },
+         R"(an integer, found the text "7"; its text)"},
+        {"int as float", "K", 2.5f, [] { return PrefsManager::GetInt("K", 42) == 42; },
+         "an integer, found the float 2.5; its value"},
+        {"float as int", "K", 3, [] { return PrefsManager::GetFloat("K", 0.5f) == 0.5f; },
+         "a float, found the integer 3; its value"},
+        {"bool as text", "K", "1", [] { return PrefsManager::GetBool("K", true); },
+         R"(an integer 1 or 0, found the text "1"; its text)"},
+        {"string as int", "K", 5, [] { return PrefsManager::GetString("K", "d") == "d"; },
+         "a text, found the integer 5; its value"},
+        {"big integer as int", "K", 5, [] { return PrefsManager::GetBigInt("K", 42) == 42; },
+         "a decimal integer, found the integer 5; its value"},
+        {"long as float", "K", 1.5f, [] { return PrefsManager::GetLong("K", 42) == 42; },
+         "a 64-bit decimal integer, found the float 1.5; its value"},
+        {"date as int", "K", 9, [] { return PrefsManager::GetDate("K", NOON_UTC) == NOON_UTC; },
+         "a packed date-time, found the integer 9; its value"},
+        {"duration as int", "K", 60, [] { return PrefsManager::GetTimeSpan("K", 42s) == 42s; },
+         "a whole number of seconds, found the integer 60; its value"},
+        {"object as float", "K", 0.25f,
+         [] {
+             return PrefsManager::GetVector3("K", {4, 2, 0}) == Vector3{4, 2, 0};
+         },
+         "its JSON form, found the float 0.25; its value"},
+        {"vector component as text", "K.X", "1",
+         [] {
+             return PrefsManager::GetVector2("K") == Vector2{0, 0};
+         },
+         R"(a float, found the text "1"; its text)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        store.DeleteAll();
+        log.Clear();
+        std::visit(
+            [&](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, int32_t>) {
+                    store.SetInt(row.Key, value);
+                } else if constexpr (std::is_same_v<V, float>) {
+                    store.SetFloat(row.Key, value);
+                } else if constexpr (std::is_same_v<V, std::string>) {
+                    store.SetString(row.Key, value);
+                }
+            },
+            row.Found);
+
+        EXPECT_TRUE(row.ReadsDefault());
+        EXPECT_EQ((std::vector<std::string>{"Damaged save data under \"" + row.Key + "\": expected " + row.Expected +
+                                            " was moved to \"" + row.Key + ".corrupt\""}),
+                  log.Messages(Engine::LogLevel::Error));
+        ExpectStored({{row.Key, Missing{}}, {row.Key + ".corrupt", row.Found}});
+        EXPECT_TRUE(row.ReadsDefault()); // the key is gone now: no second error
+        EXPECT_EQ(1u, log.Entries().size());
+    }
+}
+
+TEST_F(PrefsManagerTest, EveryDamagedCopyOfAKeyIsKeptUnderItsOwnName) {
+    store.SetString("K.corrupt-3", "someone else's"); // a name already taken is skipped, not overwritten
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"12x4", "K.corrupt"}, {"", "K.corrupt-2"}, {"- 1", "K.corrupt-4"}};
+    for (const auto& [text, aside] : damages) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        store.SetString("K", text);
+        EXPECT_EQ(42, PrefsManager::GetLong("K", 42));
+        EXPECT_EQ(
+            (std::vector<std::string>{"Damaged save data under \"K\": expected a 64-bit decimal integer; its text "
+                                      "was moved to \"" +
+                                      aside + "\""}),
+            log.Messages(Engine::LogLevel::Error));
+        PrefsManager::SetLong("K", 5); // the game writes on; the copies stay
+    }
+    ExpectStored({{"K", "5"},
+                  {"K.corrupt", "12x4"},
+                  {"K.corrupt-2", ""},
+                  {"K.corrupt-3", "someone else's"},
+                  {"K.corrupt-4", "- 1"}});
+}
+
+TEST_F(PrefsManagerTest, ReportedDamageKeepsWhatTheKeyHoldsAside) {
+    // A reader that finds a stored value outside what it can mean hands over its own reading of it; the stored value
+    // itself is what is kept.
+    store.SetInt("Level", -3);
+    PrefsManager::ReportInvalid("Level", "-3", "a level of 1 or more");
+    store.SetString("Grid", R"({"GridState":{}})");
+    PrefsManager::ReportDamaged("Grid", R"({"GridState":{}})", "a grid of this level");
+    PrefsManager::ReportDamaged("Gone", "[1]", "a list"); // nothing stored: the given text is kept
+
+    EXPECT_EQ((std::vector<std::string>{
+                  R"(Damaged save data under "Level": expected a level of 1 or more, found -3; its value was moved to )"
+                  R"("Level.corrupt")",
+                  R"(Damaged save data under "Grid": expected a grid of this level; its text was moved to )"
+                  R"("Grid.corrupt")",
+                  R"(Damaged save data under "Gone": expected a list; its text was moved to "Gone.corrupt")"}),
+              log.Messages(Engine::LogLevel::Error));
+    ExpectStored({{"Level", Missing{}},
+                  {"Level.corrupt", -3},
+                  {"Grid", Missing{}},
+                  {"Grid.corrupt", R"({"GridState":{}})"},
+                  {"Gone.corrupt", "[1]"}});
 }

@@ -22,6 +22,17 @@ std::string InMemoryPreferences::GetString(std::string_view key, std::string_vie
     return stored ? *stored : std::string(fallback);
 }
 
+PreferenceType InMemoryPreferences::TypeOf(std::string_view key) const {
+    const PreferenceValue* value = Find(key);
+    if (!value) {
+        return PreferenceType::None;
+    }
+    if (std::holds_alternative<int32_t>(*value)) {
+        return PreferenceType::Int;
+    }
+    return std::holds_alternative<float>(*value) ? PreferenceType::Float : PreferenceType::String;
+}
+
 bool InMemoryPreferences::StoreInt(std::string_view key, int32_t value) {
     auto it = _values.find(key);
     if (it == _values.end()) {

@@ -32,6 +32,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override { StoreString(key, value); }
     std::string GetString(std::string_view key, std::string_view fallback = "") const override;
     bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
+    PreferenceType TypeOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override { Remove(key); }
     void DeleteAll() override { _values.clear(); }
     void Flush(FlushReason) override {}

@@ -50,6 +50,7 @@ public:
         return _values.GetString(key, fallback);
     }
     bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
+    PreferenceType TypeOf(std::string_view key) const override { return _values.TypeOf(key); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     // Commits what is unsaved, then checkpoints the journal into the file.
