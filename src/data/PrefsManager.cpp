@@ -185,7 +185,64 @@ void SetByType(std::string_view key, BaseStat& stat) {
     }
 }
 
+// Reads a value with read and hands it to the stat quietly, unless the read found damage and removed the key.
+template <typename T, typename Read>
+bool LoadWith(std::string_view key, BaseStat& stat, Read read) {
+    const T value = read();
+    if (!HoldsStoredValue(key, typeid(T))) {
+        return false;
+    }
+    stat.Load<T>(value);
+    return true;
+}
+
 } // namespace
+
+bool PrefsManager::LoadStored(std::string_view key, BaseStat& stat) {
+    const std::type_index type = stat.GetStatType();
+    if (type == typeid(int32_t)) {
+        return LoadWith<int32_t>(key, stat, [key] { return GetInt(key, 0); });
+    }
+    if (type == typeid(float)) {
+        return LoadWith<float>(key, stat, [key] { return GetFloat(key, 0); });
+    }
+    if (type == typeid(mpz_class)) {
+        return LoadWith<mpz_class>(key, stat, [key] { return GetBigInt(key, 0); });
+    }
+    if (type == typeid(int64_t)) {
+        return LoadWith<int64_t>(key, stat, [key] { return GetLong(key, 0); });
+    }
+    if (type == typeid(bool)) {
+        return LoadWith<bool>(key, stat, [key] { return GetBool(key, false); });
+    }
+    if (type == typeid(std::string)) {
+        return LoadWith<std::string>(key, stat, [key] { return GetString(key, ""); });
+    }
+    if (type == typeid(Engine::Vector2)) {
+        return LoadWith<Engine::Vector2>(key, stat, [key] { return GetVector2(key); });
+    }
+    if (type == typeid(Engine::Vector3)) {
+        return LoadWith<Engine::Vector3>(key, stat, [key] { return GetVector3(key, {}); });
+    }
+    if (type == typeid(DateTime)) {
+        return LoadWith<DateTime>(key, stat, [key] { return GetDate(key, DateTime{}); });
+    }
+    if (type == typeid(TimeSpan)) {
+        return LoadWith<TimeSpan>(key, stat, [key] { return GetTimeSpan(key, TimeSpan::zero()); });
+    }
+    // Object and list stats hold JSON text: the stat itself knows the shape it must have.
+    const std::optional<std::string> text = StoredText(key, "", JSON_FORM);
+    if (!text) {
+        return false;
+    }
+    try {
+        stat.Load<std::string>(*text);
+    } catch (const Utils::JsonParseError& error) {
+        ReportDamaged(key, *text, std::string(JSON_FORM) + ": " + error.what());
+        return false;
+    }
+    return true;
+}
 
 const StatDictionary& PrefsManager::Prefs() {
     return Registry();
@@ -194,7 +251,7 @@ const StatDictionary& PrefsManager::Prefs() {
 void PrefsManager::InitializeData(const StatDictionary& prefs) {
     for (const auto& [key, stat] : prefs) {
         Registry().Add(key, stat);
-        if (!HoldsStoredValue(key, stat->GetStatType())) {
+        if (!HoldsStoredValue(key, stat->GetStatType()) || !LoadStored(key, *stat)) {
             SetByType(key, *stat);
         }
     }

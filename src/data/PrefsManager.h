@@ -109,6 +109,9 @@ private:
     static constexpr std::string_view JSON_FORM = "its JSON form";
 
     static void SetObjectText(std::string_view key, const std::string& json);
+    // Hands the stat what the preferences hold under the key, read through the getter of its type, without a
+    // notification. False when that was only damage (now kept aside, the key missing).
+    static bool LoadStored(std::string_view key, Models::Stats::BaseStat& stat);
     // The text under the key, or fallback when it holds nothing; none when it holds a number, which is reported as
     // damage against what was expected.
     static std::optional<std::string> StoredText(std::string_view key, const std::string& fallback,

@@ -213,7 +213,7 @@ TEST_F(PrefsManagerTest, FirstRunWritesEachStatsValueInItsLayoutInRegistrationOr
     EXPECT_EQ(prefs.Size(), PrefsManager::Prefs().Size());
 }
 
-TEST_F(PrefsManagerTest, LaterRunsKeepStoredValuesAndTheStatKeepsItsDefault) {
+TEST_F(PrefsManagerTest, LaterRunsKeepStoredValuesAndTheStatTakesThemQuietly) {
     const auto makePrefs = [] {
         StatDictionary prefs;
         prefs.Add("Level", std::make_shared<IntStat>(1));
@@ -227,12 +227,122 @@ TEST_F(PrefsManagerTest, LaterRunsKeepStoredValuesAndTheStatKeepsItsDefault) {
     store.SetInt("Level", 7);
     PrefsManager::SetVector2("Where", {5, 6});
     const StatDictionary prefs = makePrefs();
+    CountingListener listener;
+    prefs.At("Level")->Changed.Subscribe({&listener, &CountingListener::OnChanged});
     PrefsManager::InitializeData(prefs);
 
     EXPECT_EQ(7, PrefsManager::GetInt("Level", 0));
     EXPECT_EQ((Vector2{5, 6}), PrefsManager::GetVector2("Where")); // stored under the component keys only
-    EXPECT_EQ(1, prefs.At("Level")->Get<int32_t>());
+    EXPECT_EQ(7, prefs.At("Level")->Get<int32_t>());
+    EXPECT_EQ((Vector2{5, 6}), prefs.At("Where")->Get<Vector2>());
+    EXPECT_EQ(0, listener.Calls); // taking the stored value is no change
     EXPECT_THROW(PrefsManager::InitializeData(makePrefs()), std::invalid_argument);
+}
+
+TEST_F(PrefsManagerTest, AfterARestartAWriteOfTheConstructedDefaultIsAChange) {
+    struct Row {
+        const char* Name;
+        std::function<std::shared_ptr<BaseStat>()> Make;
+        std::function<void()> StoreEarlierRun; // what an earlier run left, unlike the default
+        std::function<void()> WriteDefault;
+        std::function<bool(BaseStat&)> HoldsStored;
+    };
+    const Row rows[] = {
+        {"int", [] { return std::make_shared<IntStat>(0); }, [] { PrefsManager::SetInt("K", 3); },
+         [] { PrefsManager::SetInt("K", 0); }, [](BaseStat& s) { return s.Get<int32_t>() == 3; }},
+        {"bounded int", [] { return std::make_shared<IntStat>(0, 0, std::numeric_limits<int32_t>::max()); },
+         [] { PrefsManager::SetInt("K", 2); }, [] { PrefsManager::SetInt("K", 0); },
+         [](BaseStat& s) { return s.Get<int32_t>() == 2; }},
+        {"float", [] { return std::make_shared<FloatStat>(1.0f); }, [] { PrefsManager::SetFloat("K", 0.5f); },
+         [] { PrefsManager::SetFloat("K", 1.0f); }, [](BaseStat& s) { return s.Get<float>() == 0.5f; }},
+        {"long", [] { return std::make_shared<LongStat>(int64_t{0}); }, [] { PrefsManager::SetLong("K", 40); },
+         [] { PrefsManager::SetLong("K", 0); }, [](BaseStat& s) { return s.Get<int64_t>() == 40; }},
+        {"string", [] { return std::make_shared<StringStat>(std::string("a")); },
+         [] { PrefsManager::SetString("K", "b"); }, [] { PrefsManager::SetString("K", "a"); },
+         [](BaseStat& s) { return s.Get<std::string>() == "b"; }},
+        {"vector2",
+         [] {
+             return std::make_shared<Vector2Stat>(Vector2{0, 0});
+         },
+         [] {
+             PrefsManager::SetVector2("K", {1, 2});
+         },
+         [] {
+             PrefsManager::SetVector2("K", {0, 0});
+         },
+         [](BaseStat& s) {
+             return s.Get<Vector2>() == Vector2{1, 2};
+         }},
+        {"vector3",
+         [] {
+             return std::make_shared<Vector3Stat>(Vector3{0, 0, 0});
+         },
+         [] {
+             PrefsManager::SetVector3("K", {1, 2, 3});
+         },
+         [] {
+             PrefsManager::SetVector3("K", {0, 0, 0});
+         },
+         [](BaseStat& s) {
+             return s.Get<Vector3>() == Vector3{1, 2, 3};
+         }},
+        {"list", [] { return std::make_shared<ListStat<int32_t>>(std::vector<int32_t>{}); },
+         [] { PrefsManager::SetObject("K", std::vector<int32_t>{4}); },
+         [] { PrefsManager::SetObject("K", std::vector<int32_t>{}); },
+         [](BaseStat& s) { return s.Get<std::string>() == "[4]"; }},
+        {"big integer", [] { return std::make_shared<BigIntStat>(0); }, [] { PrefsManager::SetBigInt("K", 9); },
+         [] { PrefsManager::SetBigInt("K", 0); }, [](BaseStat& s) { return s.Get<mpz_class>() == 9; }},
+        {"duration", [] { return std::make_shared<TimeSpanStat>(); }, [] { PrefsManager::SetTimeSpan("K", 61s); },
+         [] { PrefsManager::SetTimeSpan("K", 0s); }, [](BaseStat& s) { return s.Get<TimeSpan>() == 61s; }},
+        {"date", [] { return std::make_shared<DateStat>(DateTime{}); }, [] { PrefsManager::SetDate("K", NOON_UTC); },
+         [] { PrefsManager::SetDate("K", DateTime{}); }, [](BaseStat& s) { return s.Get<DateTime>() == NOON_UTC; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        store.DeleteAll();
+        PrefsManager::ClearRegistry();
+        row.StoreEarlierRun();
+        StatDictionary prefs;
+        prefs.Add("K", row.Make());
+        BaseStat& stat = *prefs.At("K");
+        CountingListener listener;
+        stat.Changed.Subscribe({&listener, &CountingListener::OnChanged});
+
+        PrefsManager::InitializeData(prefs);
+        EXPECT_TRUE(row.HoldsStored(stat));
+        EXPECT_EQ(0, listener.Calls);
+        row.WriteDefault();
+        EXPECT_EQ(1, listener.Calls);
+        EXPECT_EQ(0u, log.Entries().size());
+    }
+}
+
+TEST_F(PrefsManagerTest, DamageFoundWhileRegisteringIsKeptAsideAndTheDefaultWritten) {
+    store.SetString("Level", "7");  // an integer stored as text
+    store.SetString("Coin", "12x"); // text that is no number
+    store.SetString("List", "[1,"); // JSON cut short
+    store.SetString("V2.X", "1");   // one component of another type
+    StatDictionary prefs;
+    prefs.Add("Level", std::make_shared<IntStat>(1));
+    prefs.Add("Coin", std::make_shared<BigIntStat>(0));
+    prefs.Add("List", std::make_shared<ListStat<int32_t>>(std::vector<int32_t>{2}));
+    prefs.Add("V2", std::make_shared<Vector2Stat>(Vector2{1, 1}));
+
+    PrefsManager::InitializeData(prefs);
+
+    EXPECT_EQ(4u, log.Count(Engine::LogLevel::Error));
+    EXPECT_TRUE(log.ContainsSubstring(R"(Damaged save data under "List": expected its JSON form: )"));
+    ExpectStored({{"Level", 1},
+                  {"Level.corrupt", "7"},
+                  {"Coin", "0"},
+                  {"Coin.corrupt", "12x"},
+                  {"List", "[2]"},
+                  {"List.corrupt", "[1,"},
+                  {"V2.X", 1.0f},
+                  {"V2.X.corrupt", "1"},
+                  {"V2.Y", 1.0f}});
+    EXPECT_EQ(1, prefs.At("Level")->Get<int32_t>());
+    EXPECT_EQ("[2]", prefs.At("List")->Get<std::string>());
 }
 
 TEST_F(PrefsManagerTest, TheStatHearsOfAWriteAfterThePreferenceHoldsIt) {

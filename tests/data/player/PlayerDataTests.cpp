@@ -128,6 +128,28 @@ TEST_F(PlayerDataTest, ListenersOfAKeyHearWritesAsItsStatSays) {
     EXPECT_THROW(playerData[PrefKeys::GridStateContainer], std::out_of_range);
 }
 
+TEST_F(PlayerDataTest, AfterARestartListenersHearAWriteBackToTheFirstRunValue) {
+    store.SetInt("Level", 4);
+    store.SetInt("TutorialStep", 3);
+    store.SetInt("SpawnerCount", 2);
+    playerData.Init();
+    CountingListener level, tutorial, spawner;
+    playerData[PrefKeys::Level].Changed.Subscribe({&level, &CountingListener::OnChanged});
+    playerData[PrefKeys::TutorialStep].Changed.Subscribe({&tutorial, &CountingListener::OnChanged});
+    playerData[PrefKeys::SpawnerCount].Changed.Subscribe({&spawner, &CountingListener::OnChanged});
+    EXPECT_EQ(4, playerData[PrefKeys::Level].Get<int32_t>());
+
+    playerData.SetLevel(1);
+    playerData.SetTutorialStep(0);
+    playerData.SetSpawnerCount(0);
+    playerData.SetLevel(1); // the stored value is 1 now: no change
+
+    EXPECT_EQ(1, level.Calls);
+    EXPECT_EQ(1, tutorial.Calls);
+    EXPECT_EQ(1, spawner.Calls);
+    EXPECT_EQ(0u, log.Entries().size());
+}
+
 TEST_F(PlayerDataTest, SavedStateContainersUseTheirFixedMemberNamesInOrder) {
     GridStateContainer grid;
     grid.GridState = GridState{{{"3", {0, 2}, false}, {"lane_0", {0, 5}, true}}};
