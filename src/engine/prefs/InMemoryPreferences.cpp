@@ -86,6 +86,15 @@ bool InMemoryPreferences::Remove(std::string_view key) {
     return true;
 }
 
+std::vector<std::string> InMemoryPreferences::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& [key, value] : _values) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
 const PreferenceValue* InMemoryPreferences::Find(std::string_view key) const {
     auto it = _values.find(key);
     return it == _values.end() ? nullptr : &it->second;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/prefs/Preferences.h"
 
@@ -47,6 +48,7 @@ public:
     // The value under key, or none; valid until the key is next written or removed.
     const PreferenceValue* Find(std::string_view key) const;
     size_t Count() const { return _values.size(); }
+    std::vector<std::string> Keys() const; // in no particular order
 
 private:
     std::unordered_map<std::string, PreferenceValue, PreferenceKeyHash, std::equal_to<>> _values;
