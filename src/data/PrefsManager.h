@@ -29,14 +29,14 @@ namespace PlayerDataSystem {
 //
 // Every getter reads the preferences (never the registry), with the default's own stored form as the fallback.
 // Stored data that is not of its layout is damage: text that does not parse as its type, or a value of another
-// preference type (an integer where decimal text belongs). The getter logs one error naming the key and what it found,
-// moves the stored value, in its own type, to key + ".corrupt" (so nothing is lost and the next read sees a missing
-// key), and returns the default. A key damaged again keeps each earlier copy: later ones go to key + ".corrupt-2",
-// ".corrupt-3" and on; nothing here ever deletes a copy.
+// preference type (an integer where decimal text belongs). The getter logs one error naming the key, what it expected
+// and, for a value of another type, what it found; it moves the stored value, in its own type, to key + ".corrupt"
+// (so nothing is lost and the next read sees a missing key), and returns the default. A key damaged again keeps each
+// earlier copy: later ones go to key + ".corrupt-2", ".corrupt-3" and on; nothing here ever deletes a copy.
 //
-// The registry keeps the stats of InitializeData. A setter writes the preference first and then hands the value to
-// the key's stat, if any, so a listener the stat notifies reads the new value through the getters. All of it runs
-// on the main thread.
+// The registry keeps the stats of InitializeData, each starting from the stored value. A setter writes the
+// preference first and then hands the value to the key's stat, if any, so a listener the stat notifies reads the new
+// value through the getters. All of it runs on the main thread.
 class PrefsManager {
 public:
     static const StatDictionary& Prefs();
