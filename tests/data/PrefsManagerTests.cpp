@@ -477,7 +477,7 @@ TEST_F(PrefsManagerTest, ReportedDamageKeepsWhatTheKeyHoldsAside) {
     store.SetInt("Level", -3);
     PrefsManager::ReportInvalid("Level", "-3", "a level of 1 or more");
     store.SetString("Grid", R"({"GridState":{}})");
-    PrefsManager::ReportDamaged("Grid", R"({"GridState":{}})", "a grid of this level");
+    PrefsManager::ReportDamaged("Grid", R"({"GridState":null})", "a grid of this level"); // its reading differs
     PrefsManager::ReportDamaged("Gone", "[1]", "a list"); // nothing stored: the given text is kept
 
     EXPECT_EQ((std::vector<std::string>{
