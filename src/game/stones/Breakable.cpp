@@ -1,7 +1,6 @@
 #include "game/stones/Breakable.h"
 
 #include <algorithm>
-#include <random>
 
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/random/GameRandom.h"
 #include "game/stones/BreakableVisual.h"
 #include "game/stones/EndStone.h"
 #include "game/stones/Stone.h"
@@ -20,11 +20,6 @@
 namespace Game::Entities {
 
 namespace {
-
-int32_t RollDiamonds(int32_t low, int32_t high) {
-    static std::mt19937 random{std::random_device{}()};
-    return std::uniform_int_distribution<int32_t>(low, high)(random);
-}
 
 template <typename Object>
 void SetObjectActive(const Engine::Handle<Object>& part, bool active) {
@@ -166,7 +161,7 @@ bool Breakable<T>::DestroyBreakable(BreakCause cause) {
         return false;
     }
     if (_hasHardCurrency && cause == BreakCause::Hit && _eventBus) {
-        const int32_t diamonds = RollDiamonds(MIN_DIAMONDS, MAX_DIAMONDS);
+        const int32_t diamonds = GameRandom::Current().Range(MIN_DIAMONDS, MAX_DIAMONDS);
         _eventBus->Fire(EventSystem::Events::OnMoveRewardsDiamond(ScreenPosition(), diamonds, diamonds, {}));
     }
     _isDestroyed = true;

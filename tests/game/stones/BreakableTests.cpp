@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/random/GameRandom.h"
 #include "game/stones/BreakableVisual.h"
 #include "levels/data/LevelDataMembers.h"
 
@@ -161,6 +164,30 @@ TEST_F(BreakableTest, AGemStonePaysOneToThreeDiamondsOnceAtItsScreenPosition) {
     plain.CreateStoneStats();
     plain.GetHit(10, {});
     EXPECT_EQ((std::vector<std::string>{"OnStoneDestruction 2", "OnSaveLevelState"}), Fired);
+}
+
+TEST_F(BreakableTest, GemRollsFollowTheSeedOfTheGamesRandomSource) {
+    const auto roll = [this](GameRandom& random) {
+        Container().ForceRegister(random);
+        Fired.clear();
+        for (int i = 0; i < 24; ++i) {
+            Stone& stone = SpawnStone("1", BreakableTypes::level1, {0, 0, 3}, true);
+            stone.CreateStoneStats();
+            stone.GetHit(10, {});
+        }
+        std::vector<std::string> rewards;
+        std::copy_if(Fired.begin(), Fired.end(), std::back_inserter(rewards),
+                     [](const std::string& fired) { return fired.starts_with("OnMoveRewardsDiamond"); });
+        EXPECT_EQ(24u, rewards.size());
+        return rewards;
+    };
+    GameRandom first(1234);
+    GameRandom again(1234);
+    GameRandom other(4321);
+    const std::vector<std::string> rolled = roll(first);
+    EXPECT_EQ(rolled, roll(again));
+    EXPECT_NE(rolled, roll(other));
+    EXPECT_FALSE(Log.Contains(GameRandom::NOT_REGISTERED));
 }
 
 TEST_F(BreakableTest, TheEndStoneTakesItsLevelHealthAndCompletesTheLevelOnce) {
