@@ -117,7 +117,7 @@ void Breakable<T>::SetUI() {
         max = _breakableStatContainer->GetBreakableStats(level).Health;
     }
     if (Engine::UI::Text* label = levelText.Get()) {
-        label->SetText(std::to_string(level + 1));
+        label->SetText(std::to_string(int64_t{level} + 1)); // wide: a saved level may be the 32-bit maximum
     }
     const bool hurt = max > _currentHealth;
     ShowBar(hurt);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,7 +119,12 @@ TEST_F(BreakableTest, ALevelBeyondTheLooksTakesTheNearestLookAndTheBarFollowsThe
         float Fill; // 0: no bar
     };
     // Level 10 is the end stone's row: the bar runs to the state's own default health (50), not the table's 100.
-    const LookCase cases[] = {{-1, 5, 0, 0.5f}, {8, 50, 5, 0.5f}, {10, 25, 5, 0.5f}, {2, 60, 2, 0}};
+    // The 32-bit maximum reads the last row (the end stone's, 100) and is shown one higher without wrapping.
+    const LookCase cases[] = {{-1, 5, 0, 0.5f},
+                              {8, 50, 5, 0.5f},
+                              {10, 25, 5, 0.5f},
+                              {2, 60, 2, 0},
+                              {std::numeric_limits<int32_t>::max(), 25, 5, 0.25f}};
     for (const LookCase& row : cases) {
         SCOPED_TRACE(row.Level);
         Stone& stone = SpawnStone("3", BreakableTypes::level1, {0, 0, 3});
@@ -129,7 +135,7 @@ TEST_F(BreakableTest, ALevelBeyondTheLooksTakesTheNearestLookAndTheBarFollowsThe
         if (row.Fill > 0) {
             EXPECT_FLOAT_EQ(row.Fill, stone.healthBarImage->FillAmount());
         }
-        EXPECT_EQ(std::to_string(row.Level + 1), stone.levelText->GetText());
+        EXPECT_EQ(std::to_string(int64_t{row.Level} + 1), stone.levelText->GetText());
         stone.Recycle();
     }
 }
