@@ -80,6 +80,9 @@ void Breakable<T>::GetHit(float damage, Engine::Vector3 particlePos) {
     _currentHealth -= damage;
     // The new health goes into the info before anything saves it, so the saved level always holds this hit.
     SetStats();
+    // The destruction is announced before the save is asked for: area buffs hear it and write their opening into
+    // their state, so the save of the breaking hit already holds the buff the break opened. Nothing that hears the
+    // destruction (buffs, sound, level counters) reads the saved level, so none of them needs the save first.
     if (_currentHealth <= 0 && _eventBus) {
         _eventBus->Fire(EventSystem::Events::OnStoneDestruction(_breakableInfo.stoneId));
     }
