@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -589,6 +590,36 @@ TEST_F(LevelLoaderTest, LoadsEveryCommittedLevelWithOneEndStoneAndDenseIds) {
             EXPECT_EQ(std::to_string(i), AreaBuffs[i]->ID());
         }
         Dispose();
+    }
+    EXPECT_TRUE(Log.Entries().empty());
+}
+
+TEST_F(LevelLoaderTest, TheRocksBesideTheEndStoneKeepTurningFrameAfterFrame) {
+    const std::vector<LevelData> levels = LevelData::LoadAll();
+    const auto first = std::find_if(levels.begin(), levels.end(), [](const LevelData& l) { return l.id == "1"; });
+    ASSERT_NE(levels.end(), first);
+    Load(*first);
+    std::vector<Engine::Transform*> rocks;
+    std::vector<Engine::Quaternion> starts;
+    for (BasicLevelObject* object : Loader->CurrentLevelObject()->GetComponentsInChildren<BasicLevelObject>()) {
+        if (object->GetComponent<LevelObjectAnimationPlayer>()) {
+            rocks.push_back(&object->GetTransform());
+            starts.push_back(object->GetTransform().LocalRotation());
+        }
+    }
+    ASSERT_EQ(2u, rocks.size());
+
+    // A turn every 6 s, at one speed: 60 degrees a second, on through the end of each third of a turn.
+    double now = 0;
+    for (const double seconds : {0.25, 1.0, 2.0, 2.25, 4.5, 6.0, 7.75, 20.0}) {
+        SCOPED_TRACE(seconds);
+        World.Run(seconds - now, 0.25f);
+        now = seconds;
+        for (size_t i = 0; i < rocks.size(); ++i) {
+            const Engine::Quaternion expected =
+                starts[i] * Engine::Quaternion::Euler(0, static_cast<float>(std::fmod(60 * seconds, 360.0)), 0);
+            EXPECT_LT(Engine::Quaternion::Angle(expected, rocks[i]->LocalRotation()), 0.1f);
+        }
     }
     EXPECT_TRUE(Log.Entries().empty());
 }
