@@ -422,8 +422,8 @@ void TweenCore::AdvanceTo(double target, bool fire) {
                 return;
             }
         }
-        // Loops that ended within this one advance beyond the first few are counted, not played: the tween goes
-        // straight on to the loops that end last, so one advance costs the same whatever the number of loops.
+        // Of the loops that end within one advance, the first and the last few are played; those between are
+        // counted, not played, so one advance costs the same however many loops it passes.
         const bool skip = cycle - _cycle > MAX_LOOP_ENDS_PER_ADVANCE;
         _cycle = skip ? cycle - (MAX_LOOP_ENDS_PER_ADVANCE - 1) : _cycle + 1;
         BeginLoop();
