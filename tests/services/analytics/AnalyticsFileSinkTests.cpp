@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/TempFolder.h"
 #include "services/ServicesTestSupport.h"
@@ -72,6 +73,18 @@ TEST(AnalyticsFileSink, WritesWhatIsQueuedWhenItGoes) {
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 100u);
     EXPECT_NE(lines.back().find(R"("value":100})"), std::string::npos);
+}
+
+TEST(AnalyticsFileSink, TheApplicationQuittingPutsEveryLineInTheFile) {
+    Engine::Testing::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "service.jsonl";
+    AnalyticsFileSink sink(file, AnalyticsFileSink::ROTATE_BYTES, FixedClock);
+    for (int level = 1; level <= 20; ++level) {
+        sink.Write(Merge(level));
+    }
+    Engine::Application::NotifyQuitting();
+    Engine::Application::Reset();
+    EXPECT_EQ(Lines(file).size(), 20u);
 }
 
 TEST(AnalyticsFileSink, RotatesBeforeAFilePassesTheLimitAndKeepsOneOlderFile) {
