@@ -12,10 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#if __has_include("services/analytics/IAnalyticsManager.h")
 #include "services/analytics/IAnalyticsManager.h"
-#define GLIMMET_HAS_ANALYTICS 1
-#endif
 #include "ui/game/TextFormat.h"
 
 namespace Game::UI {
@@ -109,7 +106,6 @@ void LevelEndPanel::OnLevelCompleteButtonClicked() {
         return;
     }
     _playerData->SetLevel(_playerData->Level() + 1);
-#ifdef GLIMMET_HAS_ANALYTICS
     if (!_analyticsManager) {
         _analyticsManager =
             DependencyInjection::DependencyContainer::Instance().Resolve<AnalyticSystem::IAnalyticsManager>();
@@ -117,7 +113,6 @@ void LevelEndPanel::OnLevelCompleteButtonClicked() {
     if (_analyticsManager) {
         _analyticsManager->SendNextLevelUIButtonPressedEvent(_playerData->Level() - 1);
     }
-#endif
     if (_eventBus) {
         _eventBus->Fire(EventSystem::Events::OnReturnToMain());
     }
