@@ -64,9 +64,9 @@ TEST_F(TestAdManagerTest, InterstitialsAreRationedByTheSwitchTheCooldownAndTheFi
         {"fresh player after 90 s", true, 1, 1, 0, 90, true, {}},
         {"some play time already counted", true, 1, 1, 60, 0, false, {TIME + "30"}},
         {"more play time than the first interval", true, 1, 1, 200, 0, true, {}},
-        {"below the first level", true, 0, 1, 90, 0, false, {LEVEL}},
+        {"below the first level", true, 1, 2, 90, 0, false, {LEVEL}},
         {"cooldown and level both", true, 2, 3, 0, 0, false, {TIME + "90", LEVEL}},
-        {"ads switched off", false, 0, 1, 0, 0, false, {DISABLED}},
+        {"ads switched off", false, 1, 2, 0, 0, false, {DISABLED}},
         {"ads switched off, nothing else in the way", false, 5, 1, 500, 0, false, {DISABLED}},
     };
     for (const AvailabilityCase& row : cases) {

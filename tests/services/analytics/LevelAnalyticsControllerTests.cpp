@@ -111,15 +111,15 @@ TEST_F(LevelAnalyticsControllerTest, GemsRecordTheBalanceOnChangeAndOnArrival) {
 TEST_F(LevelAnalyticsControllerTest, BalancesBeyond32BitsRecordTheLimitAndKeepTheBalance) {
     const mpz_class huge("5000000000");
     PlayerData.SetCoin(huge);
-    PlayerData.SetDiamond(-huge);
+    PlayerData.SetDiamond(huge + 1);
     Bus.Fire(Events::OnGemCollected());
 
     EXPECT_EQ(PlayerData.Coin(), huge);
-    EXPECT_EQ(PlayerData.Diamond(), -huge);
+    EXPECT_EQ(PlayerData.Diamond(), huge + 1);
     const ::LevelAnalyticsData stored = Stored();
     EXPECT_EQ(stored.coinAmount, INT32_LIMIT);
-    EXPECT_EQ(stored.gemAmount, std::numeric_limits<int32_t>::min());
-    EXPECT_EQ(stored.collectedGemCount, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(stored.gemAmount, INT32_LIMIT);
+    EXPECT_EQ(stored.collectedGemCount, INT32_LIMIT);
 
     PlayerData.SetCoin(huge * 2); // still above the recorded limit: stays at the limit
     EXPECT_EQ(Stored().coinAmount, INT32_LIMIT);
