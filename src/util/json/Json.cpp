@@ -147,7 +147,9 @@ class DocumentBuilder {
 public:
     DocumentBuilder(std::vector<JsonNode>& nodes, size_t textSize) : _nodes(nodes) {
         _nodes.clear();
-        _nodes.reserve(textSize / 6 + 1); // about one value per half dozen characters of a compact save
+        // About one value per half dozen characters of a compact save; a huge text grows the list as it goes.
+        constexpr size_t MOST_RESERVED = 1 << 16;
+        _nodes.reserve(std::min(textSize / 6 + 1, MOST_RESERVED));
         _pending.reserve(64);
     }
 
