@@ -245,6 +245,7 @@ bool ReadJson(const JsonValue& json, T& value, JsonReadError& error) {
             error.Fail("expected an object");
             return false;
         }
+        value.Reserve(json.Size());
         for (size_t i = 0; i < json.Size(); ++i) {
             typename T::Entry::second_type element{};
             if (!ReadJson(json.MemberValue(i), element, error)) {
