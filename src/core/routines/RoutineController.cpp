@@ -12,8 +12,9 @@ namespace RoutineSystem {
 
 namespace {
 
+// Generated keys only have to differ from each other within a run; a fixed seed keeps runs repeatable.
 std::mt19937& Random() {
-    static std::mt19937 random{std::random_device{}()};
+    static std::mt19937 random{0x6C6B6579u};
     return random;
 }
 
