@@ -31,6 +31,11 @@
 #include "game/tables/EconomyContainer.h"
 #include "levels/LevelLoader.h"
 #include "levels/data/LevelData.h"
+#include "data/BigInt.h"
+#include "data/records/UpgradeTypes.h"
+#include "services/analytics/IAnalyticsManager.h"
+#include "services/analytics/LevelAnalyticsController.h"
+#include "services/remote/IRemoteData.h"
 #include "ui/game/LevelEndParams.h"
 #include "ui/navigation/Navigation.h"
 #include "ui/navigation/PanelManager.h"
@@ -105,8 +110,11 @@ void LevelController::Init(IGrid& grid, ILaneController& laneController, IBreaka
     }
     _eventBus = context->Resolve<EventSystem::EventBus>();
     _playerData = context->Resolve<IPlayerData>();
+    _remoteData = context->Resolve<Scripts::Core::Interfaces::IRemoteData>();
+    _analyticsManager = context->Resolve<AnalyticSystem::IAnalyticsManager>();
     _poolManager = context->Resolve<PoolSystem::IPoolManager>();
     _economyContainer = context->Resolve<Models::EconomyContainer>();
+    _levelAnalyticsController = context->Resolve<AnalyticSystem::LevelAnalyticsController>();
     if (!_eventBus) {
         return; // the container said what is missing; nothing could reach this controller anyway
     }
@@ -160,7 +168,7 @@ std::string LevelController::LocalTimeStamp() {
 }
 
 int32_t LevelController::LoopStartLevel() const {
-    return 1;
+    return _remoteData ? _remoteData->LoopStartLevel() : 1;
 }
 
 void LevelController::Update() {
@@ -256,6 +264,32 @@ void LevelController::AnnounceLevelStart() {
 
 void LevelController::OnLevelStarted(const Events::OnLevelStarted&) {
     ShowGamePanel();
+    if (!_playerData) {
+        return;
+    }
+    if (_playerData->LevelAnalyticsData().levelStartedAt.has_value()) {
+        return; // started before (the game was left in this level): it is being resumed
+    }
+    const int32_t level = _playerData->Level();
+    if (_levelAnalyticsController) {
+        _levelAnalyticsController->Create(level, TimeStamp());
+    }
+    if (_analyticsManager) {
+        const Scripts::Core::Models::UpgradeStateContainer upgrades = _playerData->UpgradeStateContainer();
+        // The upgrades played are the table's "1", "2" and "3"; the first-run entries under the analytics names
+        // stand in only where the table's entry is missing.
+        const auto upgradeLevel = [&upgrades](std::string_view tableId, std::string_view name) {
+            const Models::UpgradeState* state = upgrades.GetUpgradeState(tableId);
+            if (!state) {
+                state = upgrades.GetUpgradeState(name);
+            }
+            return state ? state->level : 0;
+        };
+        _analyticsManager->SendLevelStartEvent(level, upgradeLevel("1", Models::UpgradeTypes::MovementSpeed),
+                                               upgradeLevel("2", Models::UpgradeTypes::DigSpeed),
+                                               upgradeLevel("3", Models::UpgradeTypes::Income),
+                                               PlayerDataSystem::SaturatingToInt32(_playerData->Diamond()));
+    }
 }
 
 void LevelController::OnSaveLevelState(const Events::OnSaveLevelState&) {
@@ -285,6 +319,17 @@ void LevelController::OnLevelCompleted(const Events::OnLevelCompleted&) {
     isLevelCompleted = true;
     if (!_playerData) {
         return;
+    }
+    if (_analyticsManager) {
+        const ::LevelAnalyticsData record = _playerData->LevelAnalyticsData();
+        _analyticsManager->SendLevelCompletedEvent(
+            record.level, record.brokenGlimmetsAmount, record.collectedGemCount, record.spawnCount,
+            record.movementSpeedUpgradeCount, record.diggingSpeedUpgradeCount, record.incomeUpgradeCount,
+            record.upgradeButtonPressCount, record.coinAmount, record.gemAmount, record.mergeCount,
+            record.levelStartedAt.value_or(""), TimeStamp());
+    }
+    if (_levelAnalyticsController) {
+        _levelAnalyticsController->Reset();
     }
 
     Scripts::Core::Models::GridStateContainer grid;
@@ -323,6 +368,9 @@ void LevelController::ShowLevelEndPanel(bool isSuccess) {
 }
 
 void LevelController::OnLevelFailed(const Events::OnLevelFailed&) {
+    if (_analyticsManager && _playerData) {
+        _analyticsManager->SendLevelFailEvent(_playerData->Level());
+    }
     ShowLevelEndPanel(false);
 }
 

@@ -43,7 +43,13 @@ class IPoolManager;
 
 namespace Game::Scripts::Core::Interfaces {
 class IPlayerData;
+class IRemoteData;
 } // namespace Game::Scripts::Core::Interfaces
+
+namespace AnalyticSystem {
+class IAnalyticsManager;
+class LevelAnalyticsController;
+} // namespace AnalyticSystem
 
 namespace Game::Models {
 class EconomyContainer;
@@ -148,9 +154,12 @@ private:
     std::vector<const LevelSystem::LevelData*> _levelDataList; // in play order; the assets outlive the list
     EventSystem::EventBus* _eventBus = nullptr;
     Scripts::Core::Interfaces::IPlayerData* _playerData = nullptr;
+    Scripts::Core::Interfaces::IRemoteData* _remoteData = nullptr;
+    AnalyticSystem::IAnalyticsManager* _analyticsManager = nullptr;
     PoolSystem::IPoolManager* _poolManager = nullptr;
     Models::EconomyContainer* _economyContainer = nullptr;
     IAreaBuffController* _areaBuffController = nullptr;
+    AnalyticSystem::LevelAnalyticsController* _levelAnalyticsController = nullptr;
     Engine::Handle<Engine::GameObject> _currentLevelObject;
     bool isLevelCompleted = false;
 
