@@ -14,6 +14,11 @@ namespace Quill::Navigation {
 
 namespace {
 
+// Destroyed at the end of this frame, with its object or on its own.
+bool IsLeaving(const Engine::Component& component) {
+    return component.IsMarkedForDestroy() || component.GetGameObject().IsMarkedForDestroy();
+}
+
 // The first live manager of type T on an object active in the hierarchy, in any loaded scene of the world, scenes
 // and objects in their order.
 template <typename T>
@@ -23,7 +28,7 @@ T* FindManager(Engine::World& world) {
             if (object->IsMarkedForDestroy() || !object->ActiveInHierarchy()) {
                 continue;
             }
-            if (T* manager = object->GetComponent<T>()) {
+            if (T* manager = object->GetComponent<T>(); manager && !IsLeaving(*manager)) {
                 return manager;
             }
         }
@@ -40,7 +45,7 @@ T* Cached(Engine::Handle<T>& cache) {
         return nullptr;
     }
     T* manager = cache.Get();
-    if (!manager || manager->IsMarkedForDestroy() || &manager->GetWorld() != world) {
+    if (!manager || IsLeaving(*manager) || &manager->GetWorld() != world) {
         cache = FindManager<T>(*world);
         manager = cache.Get();
     }
