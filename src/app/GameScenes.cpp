@@ -30,6 +30,7 @@
 #include "levels/LevelController.h"
 #include "levels/LevelLoader.h"
 #include "levels/objects/LevelObjectPrefabs.h"
+#include "ui/game/GameSceneUi.h"
 
 namespace Game::App {
 
@@ -118,6 +119,8 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene, const Installers::GameScen
     Engine::GameObject& gameObject = scene.CreateGameObject("GameController");
     objects.gameController =
         &gameObject.AddComponent<Controllers::GameController>(objects.sceneContext, objects.levelController);
+
+    objects.ui = UI::BuildGameSceneUi(world);
 
     Installers::GameSceneReferences references;
     references.gameController = objects.gameController;

@@ -5,6 +5,7 @@
 #include "app/GameSceneInstaller.h"
 #include "app/IntroSceneInstaller.h"
 #include "game/input/GameInput.h"
+#include "ui/game/GameSceneUi.h"
 
 namespace Engine {
 class Camera;
@@ -42,6 +43,7 @@ struct GameSceneObjects {
     Controllers::LevelController* levelController = nullptr;
     Controllers::GameController* gameController = nullptr;
     DependencyInjection::SceneContext* sceneContext = nullptr;
+    UI::GameSceneUi ui;
 };
 
 // Registers every template the pool containers name, with its pool item type. Again replaces them.
