@@ -59,6 +59,7 @@ private:
     void Run();
     void WriteBatch(std::deque<std::string>& lines);
     bool OpenFile();
+    void Rotate();
 
     std::filesystem::path _file;
     size_t _rotateBytes;
@@ -78,6 +79,7 @@ private:
     std::FILE* _out = nullptr;
     uint64_t _size = 0;
     bool _openFailureReported = false;
+    bool _rotateFailureReported = false;
 
     std::thread _worker;
 };

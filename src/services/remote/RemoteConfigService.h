@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,7 +12,6 @@
 #include <thread>
 #include <variant>
 
-#include "data/DateTime.h"
 #include "services/remote/ServiceTask.h"
 
 namespace RemoteConfig {
@@ -51,7 +51,7 @@ struct ConfigSettings {
 enum class FetchStatus { NoFetchYet, Success, Failure };
 
 struct ConfigInfo {
-    std::optional<PlayerDataSystem::DateTime> FetchTime; // UTC; the last fetch that succeeded, none before one did
+    std::optional<std::chrono::system_clock::time_point> FetchTime; // the last fetch that succeeded; none before one
     FetchStatus LastFetchStatus = FetchStatus::NoFetchYet;
 };
 

@@ -11,6 +11,8 @@
 namespace RemoteConfig {
 class MainThreadQueue;
 class RemoteConfigService;
+template <typename T>
+class ServiceTask;
 } // namespace RemoteConfig
 
 namespace Game::Scripts::Core {
@@ -64,6 +66,7 @@ private:
     bool GetBool(std::string_view key, bool fallback) const;
     int32_t GetInt(std::string_view key, int32_t fallback) const;
     std::string GetString(std::string_view key, std::string_view fallback) const;
+    void OnFetchStepDone(Flow& flow, const RemoteConfig::ServiceTask<RemoteConfig::ServiceTask<bool>>& step);
     void ReadValues();
 
     RemoteConfig::RemoteConfigService* _service;
