@@ -8,7 +8,8 @@
 // pools, hand the saved state to the four gameplay controllers, announce the level) and its saving of the level
 // state, and the spawner button's purchase (price, payment, OnAddButtonClicked). Everything else is the game's own
 // code: player data over an in-memory store, the pools of assets/Data/Pools, the tables of assets/Data/Tables, the
-// upgrade controller, the spawners, the camera and the player's hand, driven through the engine's input queue.
+// upgrade controller, the spawners, the game's random source, the camera and the player's hand, driven through the
+// engine's input queue.
 
 #ifndef GLIMMET_SOURCE_DIR
 #error "GLIMMET_SOURCE_DIR must name the source tree (the test and benchmark programs define it)"
@@ -58,6 +59,7 @@
 #include "game/lanes/LaneController.h"
 #include "game/lanes/LanePrefabs.h"
 #include "game/lanes/MinerSpawner.h"
+#include "game/random/GameRandom.h"
 #include "game/stones/BreakableController.h"
 #include "game/stones/EndStone.h"
 #include "game/stones/StonePrefabs.h"
@@ -112,6 +114,7 @@ public:
         container.Register<PoolSystem::IPoolManager>(*_pools);
         pools.SetActive(true);
         container.Register<EventSystem::EventBus>(_bus);
+        container.Register<GameRandom>(_random);
 
         std::optional<Models::GameTables> tables = Models::GameTables::Load();
         std::optional<Models::UpgradeDataContainer> upgrades = Models::UpgradeDataContainer::Load();
@@ -372,6 +375,7 @@ private:
     Engine::InMemoryPreferences _ownStore;
     Game::Scripts::Core::Models::PlayerData _playerData;
     EventSystem::EventBus _bus;
+    GameRandom _random; // the default seed, so every run rolls the same gems
     Models::GameTables _tables;
     Models::UpgradeDataContainer _upgradeData;
     Controllers::UpgradeController _upgradeController;

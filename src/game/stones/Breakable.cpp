@@ -1,7 +1,6 @@
 #include "game/stones/Breakable.h"
 
 #include <algorithm>
-#include <random>
 
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/random/GameRandom.h"
 #include "game/stones/BreakableVisual.h"
 #include "game/stones/EndStone.h"
 #include "game/stones/Stone.h"
@@ -20,11 +20,6 @@
 namespace Game::Entities {
 
 namespace {
-
-int32_t RollDiamonds(int32_t low, int32_t high) {
-    static std::mt19937 random{std::random_device{}()};
-    return std::uniform_int_distribution<int32_t>(low, high)(random);
-}
 
 template <typename Object>
 void SetObjectActive(const Engine::Handle<Object>& part, bool active) {
@@ -85,6 +80,9 @@ void Breakable<T>::GetHit(float damage, Engine::Vector3 particlePos) {
     _currentHealth -= damage;
     // The new health goes into the info before anything saves it, so the saved level always holds this hit.
     SetStats();
+    // The destruction is announced before the save is asked for: area buffs hear it and write their opening into
+    // their state, so the save of the breaking hit already holds the buff the break opened. Nothing that hears the
+    // destruction (buffs, sound, level counters) reads the saved level, so none of them needs the save first.
     if (_currentHealth <= 0 && _eventBus) {
         _eventBus->Fire(EventSystem::Events::OnStoneDestruction(_breakableInfo.stoneId));
     }
@@ -122,7 +120,7 @@ void Breakable<T>::SetUI() {
         max = _breakableStatContainer->GetBreakableStats(level).Health;
     }
     if (Engine::UI::Text* label = levelText.Get()) {
-        label->SetText(std::to_string(level + 1));
+        label->SetText(std::to_string(int64_t{level} + 1)); // wide: a saved level may be the 32-bit maximum
     }
     const bool hurt = max > _currentHealth;
     ShowBar(hurt);
@@ -166,7 +164,7 @@ bool Breakable<T>::DestroyBreakable(BreakCause cause) {
         return false;
     }
     if (_hasHardCurrency && cause == BreakCause::Hit && _eventBus) {
-        const int32_t diamonds = RollDiamonds(MIN_DIAMONDS, MAX_DIAMONDS);
+        const int32_t diamonds = GameRandom::Current().Range(MIN_DIAMONDS, MAX_DIAMONDS);
         _eventBus->Fire(EventSystem::Events::OnMoveRewardsDiamond(ScreenPosition(), diamonds, diamonds, {}));
     }
     _isDestroyed = true;
