@@ -22,6 +22,7 @@
 #include "game/input/InputSystem.h"
 #include "game/input/Player.h"
 #include "game/lanes/LaneController.h"
+#include "game/random/GameRandom.h"
 #include "game/stones/BreakableController.h"
 #include "game/tables/BreakableStatContainer.h"
 #include "game/tables/CharacterStatContainer.h"
@@ -101,7 +102,9 @@ void GameSceneInstaller::Install(DependencyInjection::DependencyContainer& conta
     container.Register<Controllers::IBreakableController>(keeper.Make<Controllers::BreakableController>());
     container.Register<Controllers::IAreaBuffController>(keeper.Make<Controllers::AreaBuffController>());
 
-    // Beyond the scene's own registrations: the spawner button's purchase, and the play-time count the ad rules read.
+    // Beyond the scene's own registrations: the run's random source, the spawner button's purchase, and the
+    // play-time count the ad rules read.
+    container.Register(keeper.Make<GameRandom>(_settings.seed));
     container.Register(keeper.Make<Controllers::CharacterPurchase>(
         playerData, eventBus, upgradeController, *scene.upgradeDataContainer,
         *container.Resolve<Controllers::IGrid>()));

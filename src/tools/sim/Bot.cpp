@@ -157,7 +157,7 @@ void Bot::TakeSample() {
 
 Bot::Result Bot::Play(std::optional<int> levels, double minutes) {
     _result = {};
-    const int64_t decision = std::llround(DECISION_SECONDS / SimGame::FRAME);
+    const int64_t decision = std::llround(DECISION_SECONDS * SimGame::FRAMES_PER_SECOND);
     const double endSeconds = _game.Seconds() + minutes * 60;
     double levelStart = _game.Seconds();
     _nextSample = _game.Seconds();
@@ -237,7 +237,7 @@ std::string Bot::Summary(const Result& result, uint64_t seed) {
     writer.Key("frames");
     writer.Int64(result.frames);
     writer.Key("gameSeconds");
-    writer.Double(std::round(static_cast<double>(result.frames) * SimGame::FRAME * 1000) / 1000);
+    writer.Double(std::round(static_cast<double>(result.frames) / SimGame::FRAMES_PER_SECOND * 1000) / 1000);
     writer.EndObject();
     return buffer.GetString();
 }

@@ -183,7 +183,7 @@ void SimGame::Frames(int64_t count) {
 }
 
 void SimGame::Wait(double seconds) {
-    Frames(std::llround(seconds / FRAME));
+    Frames(std::llround(seconds * FRAMES_PER_SECOND));
 }
 
 Controllers::LevelController& SimGame::Level() const {

@@ -80,7 +80,8 @@ private:
 // analytics with is the simulated one, so two runs with the same options produce the same output.
 class SimGame {
 public:
-    static constexpr float FRAME = 1.0f / 60.0f;
+    static constexpr int FRAMES_PER_SECOND = 60;
+    static constexpr float FRAME = 1.0f / FRAMES_PER_SECOND;
     static constexpr int STARTUP_FRAMES = 600;        // the game scene must be up within 10 s
     static constexpr int DRAG_STEPS = 4;              // drag events of a move
     static constexpr int FRAMES_PER_DRAG = 3;         // frames after each, for the held character to follow
@@ -99,7 +100,7 @@ public:
     void Frames(int64_t count);
     void Wait(double seconds);
     int64_t FrameCount() const { return _frames; } // frames run, across restarts
-    double Seconds() const { return static_cast<double>(_frames) * FRAME; }
+    double Seconds() const { return static_cast<double>(_frames) / FRAMES_PER_SECOND; }
 
     // The steps of a script. Each throws StepError when it cannot be done.
     void Run(const Step& step, std::ostream& out);
