@@ -92,6 +92,8 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene, const Installers::GameScen
 
     Engine::World& world = scene.GetWorld();
     GameSceneObjects objects;
+    objects.tables = &gameTables;
+    objects.upgradeData = &upgradeData;
     objects.camera = &Input::BuildGameCamera(world);
     objects.input = Input::BuildGameInput(world, *objects.camera);
 

@@ -24,6 +24,11 @@ namespace LevelSystem {
 class LevelLoader;
 } // namespace LevelSystem
 
+namespace Game::Models {
+struct GameTables;
+class UpgradeDataContainer;
+} // namespace Game::Models
+
 namespace Game::Controllers {
 class GameController;
 class LevelController;
@@ -44,6 +49,8 @@ struct GameSceneObjects {
     Controllers::GameController* gameController = nullptr;
     DependencyInjection::SceneContext* sceneContext = nullptr;
     UI::GameSceneUi ui;
+    const Models::GameTables* tables = nullptr; // the session's, as the scene loaded them
+    const Models::UpgradeDataContainer* upgradeData = nullptr;
 };
 
 // Registers every template the pool containers name, with its pool item type. Again replaces them.
