@@ -50,6 +50,8 @@ bool CharacterPurchase::Buy() {
         return false; // refused; the upgrade controller said why
     }
     _eventBus.Fire(Events::OnAddButtonClicked());
+    // The coin is already stored; the character is saved with it, so leaving the game now loses neither.
+    _eventBus.Fire(Events::OnSaveLevelState());
     auto& container = DependencyInjection::DependencyContainer::Instance();
     if (container.IsRegistered<AnalyticSystem::IAnalyticsManager>()) {
         container.Resolve<AnalyticSystem::IAnalyticsManager>()->SendSpawnedEvent(_playerData.Level());

@@ -25,7 +25,8 @@ class UpgradeController;
 
 // The purchase of a new character, as the spawner button makes it: the price from the purchases made since the level
 // began, the coin payment through the upgrade controller, then OnAddButtonClicked (the character spawner puts a
-// level-1 character on the first free slot) and the spawned analytics event. Completing a level starts the price
+// level-1 character on the first free slot), OnSaveLevelState (the paid coin is stored at once, so the character is
+// stored with it) and the spawned analytics event. Completing a level starts the price
 // over. The button draws itself around this: its label is Price(), its clickable state CanBuy(), its press Buy().
 //
 // Made and registered by the game scene's installer; the services it links to outlive it.

@@ -34,6 +34,7 @@
 #include "levels/LevelController.h"
 #include "levels/data/LevelData.h"
 #include "services/analytics/AnalyticsFileSink.h"
+#include "services/remote/MainThreadQueue.h"
 #include "ui/game/LevelEndPanel.h"
 #include "ui/navigation/Navigation.h"
 #include "ui/navigation/OverlayManager.h"
@@ -162,6 +163,16 @@ void SimGame::Start() {
 
 void SimGame::WaitForGameScene() {
     for (int i = 0; i < STARTUP_FRAMES && !_session.GameScene(); ++i) {
+        // The remote configuration reads its file on a worker thread and goes on through the main-thread queue. Until
+        // the level list it yields is registered, a frame runs only once there is work for it in that queue, so the
+        // number of frames the start takes does not depend on how fast the disk answers.
+        if (!DependencyInjection::DependencyContainer::Instance().IsRegistered<App::LevelDataList>()) {
+            const auto giveUp = std::chrono::steady_clock::now() + REMOTE_WAIT;
+            while (RemoteConfig::MainThreadQueue::Main().PendingCount() == 0 &&
+                   std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         Frames(1);
     }
     if (!_session.GameScene()) {

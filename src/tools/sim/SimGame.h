@@ -86,6 +86,7 @@ public:
     static constexpr int DRAG_STEPS = 4;              // drag events of a move
     static constexpr int FRAMES_PER_DRAG = 3;         // frames after each, for the held character to follow
     static constexpr int CONTINUE_WAIT_FRAMES = 600;  // how long "continue" waits for the level-end button
+    static constexpr std::chrono::seconds REMOTE_WAIT{5}; // real time a start waits for the remote file's answer
     static constexpr int64_t CLOCK_START_UNIX = 1704067200; // 2024-01-01 00:00:00 UTC: simulated time 0
 
     SimGame(const SimOptions& options, std::ostream& err);
