@@ -48,6 +48,7 @@
 #include "game/upgrades/UpgradeController.h"
 #include "levels/LevelController.h"
 #include "levels/LevelLoader.h"
+#include "services/analytics/AnalyticsEvent.h"
 
 namespace Game::Integration {
 
@@ -69,6 +70,7 @@ public:
         App::GameOptions options;
         options.assetsDir = GLIMMET_SOURCE_DIR "/assets";
         options.store = store ? store : &_ownStore;
+        options.analyticsSink = &_analytics;
         _session.Start(options);
         for (int i = 0; i < STARTUP_FRAMES && !_session.GameScene(); ++i) {
             _session.Frame(FRAME);
@@ -205,6 +207,9 @@ public:
     Engine::Camera& Camera() const { return *Scene().camera; }
     Input::Selector& Selector() const { return *Scene().input.selector; }
 
+    // The analytics service's events so far.
+    AnalyticSystem::CapturingAnalyticsSink& Analytics() { return _analytics; }
+
     int64_t Coin() const { return PlayerData().Coin().get_si(); }
     int LevelCompletedCount() const { return _levelCompletedCount; }
     int SaveCount() const { return _saveCount; } // level states written (not the skipped ones)
@@ -229,6 +234,7 @@ private:
     }
 
     Engine::InMemoryPreferences _ownStore;
+    AnalyticSystem::CapturingAnalyticsSink _analytics; // declared before the session, which sends to it
     App::GameSession _session;
     int _levelCompletedCount = 0;
     int _saveCount = 0;
