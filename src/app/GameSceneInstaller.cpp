@@ -50,8 +50,8 @@ void GameSceneInstaller::EnsureDependenciesOfIntroScene(DependencyInjection::Dep
     }
     App::ServiceKeeper& keeper = App::ServiceKeeper::Instance();
     container.Register<IRemoteData>(keeper.Make<Scripts::Core::TestRemoteData>());
-    container.Register(keeper.Keep(IntroSceneInstaller::OrderLevels(DEFAULT_LEVEL_ORDER,
-                                                                    IntroSceneInstaller::LoadAllLevels())));
+    container.Register(
+        keeper.Keep(IntroSceneInstaller::OrderLevels(DEFAULT_LEVEL_ORDER, IntroSceneInstaller::LoadAllLevels())));
 }
 
 void GameSceneInstaller::Install(DependencyInjection::DependencyContainer& container) {
@@ -105,9 +105,9 @@ void GameSceneInstaller::Install(DependencyInjection::DependencyContainer& conta
     // Beyond the scene's own registrations: the run's random source, the spawner button's purchase, and the
     // play-time count the ad rules read.
     container.Register(keeper.Make<GameRandom>(_settings.seed));
-    container.Register(keeper.Make<Controllers::CharacterPurchase>(
-        playerData, eventBus, upgradeController, *scene.upgradeDataContainer,
-        *container.Resolve<Controllers::IGrid>()));
+    container.Register(keeper.Make<Controllers::CharacterPurchase>(playerData, eventBus, upgradeController,
+                                                                   *scene.upgradeDataContainer,
+                                                                   *container.Resolve<Controllers::IGrid>()));
     keeper.Make<Ads::InGameTimeCounter>(playerData, eventBus).Initialize();
 
     App::GameConfig config;

@@ -103,8 +103,7 @@ void GameSession::Start(const GameOptions& options) {
 
 void GameSession::RegisterScenes() {
     Engine::SceneManager& scenes = _world->GetSystem<Engine::SceneManager>();
-    scenes.Register(std::string(INTRO_SCENE),
-                    [this](Engine::Scene& scene) { BuildIntroScene(scene, _options.intro); });
+    scenes.Register(std::string(INTRO_SCENE), [this](Engine::Scene& scene) { BuildIntroScene(scene, _options.intro); });
     scenes.Register(std::string(GAME_SCENE), [this](Engine::Scene& scene) {
         Installers::GameSceneSettings settings;
         settings.seed = _options.seed;

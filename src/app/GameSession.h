@@ -35,7 +35,7 @@ struct GameOptions {
     // Where the analytics service's events go (kept by the caller); none sends them nowhere.
     AnalyticSystem::IAnalyticsEventSink* analyticsSink = nullptr;
     std::function<std::string()> timeStampClock; // analytics time stamps; none: the local wall clock
-    Installers::IntroSceneSettings intro;         // the attribution settings; remoteFile fills its remote file
+    Installers::IntroSceneSettings intro;        // the attribution settings; remoteFile fills its remote file
     bool skipIntro = false; // start in the game scene, which then stands in for what the intro registers
 };
 

@@ -72,8 +72,7 @@ void IntroSceneInstaller::Install(DependencyInjection::DependencyContainer& cont
     container.Register(App::ServiceKeeper::Instance().Keep(_allLevelDataList), std::string(ALL_LEVEL_DATA_LIST));
 
     Services::AttributionConfig attribution;
-    attribution.appToken =
-        _settings.platform == AppPlatform::Ios ? _settings.iosAppToken : _settings.androidAppToken;
+    attribution.appToken = _settings.platform == AppPlatform::Ios ? _settings.iosAppToken : _settings.androidAppToken;
     attribution.environment = _settings.attributionEnvironment;
     attribution.logLevel = Services::AttributionLogLevel::Verbose;
     Services::AttributionService::Start(attribution);

@@ -10,10 +10,12 @@
 #include "core/pool/IPoolManager.h"
 #include "core/routines/RoutineController.h"
 #include "core/routines/Waits.h"
+#include "data/BigInt.h"
 #include "data/player/IPlayerData.h"
 #include "data/records/AreaBuffStateContainer.h"
 #include "data/records/BreakableStateContainer.h"
 #include "data/records/GridStateContainer.h"
+#include "data/records/UpgradeTypes.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,8 +33,6 @@
 #include "game/tables/EconomyContainer.h"
 #include "levels/LevelLoader.h"
 #include "levels/data/LevelData.h"
-#include "data/BigInt.h"
-#include "data/records/UpgradeTypes.h"
 #include "services/analytics/IAnalyticsManager.h"
 #include "services/analytics/LevelAnalyticsController.h"
 #include "services/remote/IRemoteData.h"
@@ -49,15 +49,13 @@ using Scripts::Core::Interfaces::IPlayerData;
 
 namespace {
 
-// The delayed steps of a level run as routines so that they wait in real time; each schedule gets its own key, so
-// a level prepared again inside the delay still announces both loads, as the scheduled calls of the game do.
-enum class Delayed { LevelStart, LevelEndPanelWon };
-
-RoutineSystem::Routine AfterRealtime(float seconds, Engine::Handle<LevelController> controller, Delayed what,
-                                     void (*run)(LevelController&, Delayed)) {
+// The delayed steps of a level run as routines so that they wait in real time, whatever the time scale; each
+// schedule gets its own key, so a level prepared again inside the delay still announces both loads.
+RoutineSystem::Routine AfterRealtime(float seconds, Engine::Handle<LevelController> controller,
+                                     void (*run)(LevelController&)) {
     co_await RoutineSystem::WaitForSecondsRealtime(seconds);
     if (LevelController* alive = controller.Get()) {
-        run(*alive, what);
+        run(*alive);
     }
 }
 
@@ -74,14 +72,13 @@ void ShowGamePanel() {
 
 std::string RoutineKey(const LevelController& controller, std::string_view what) {
     static uint64_t counter = 0;
-    return "level_controller_" + std::to_string(controller.GetGameObject().GetInstanceID()) + "_" +
-           std::string(what) + "_" + std::to_string(++counter);
+    return "level_controller_" + std::to_string(controller.GetGameObject().GetInstanceID()) + "_" + std::string(what) +
+           "_" + std::to_string(++counter);
 }
 
 } // namespace
 
-LevelController::LevelController(DependencyInjection::SceneContext* sceneContext,
-                                 LevelSystem::LevelLoader* levelLoader,
+LevelController::LevelController(DependencyInjection::SceneContext* sceneContext, LevelSystem::LevelLoader* levelLoader,
                                  std::vector<Engine::ParticleEffect*> endGameParticles)
     : _sceneContext(sceneContext), _levelLoader(levelLoader) {
     for (Engine::ParticleEffect* effect : endGameParticles) {
@@ -222,8 +219,8 @@ void LevelController::PrepareLevel() {
     }
     const LevelSystem::LevelData& levelData = *_levelDataList[*index];
     try {
-        _currentLevelObject = &_levelLoader->LoadLevel(*_poolManager, levelData, _gridSlots, _lanes, _breakables,
-                                                       _areaBuffs, _endStone);
+        _currentLevelObject =
+            &_levelLoader->LoadLevel(*_poolManager, levelData, _gridSlots, _lanes, _breakables, _areaBuffs, _endStone);
     } catch (const LevelSystem::LevelLoadError& error) {
         // What was built goes back, so the next prepare starts from clean pools.
         Engine::Log::Error(std::string(LOAD_FAILED) + levelData.id + ": " + error.what());
@@ -234,8 +231,7 @@ void LevelController::PrepareLevel() {
     _currentLevelData = &levelData;
 
     _grid->Initialize(*_eventBus, _playerData->GridStateContainer().GridState, _gridSlots);
-    _breakableController->Initialize(*_eventBus, _playerData->BreakableStateContainer().BreakableState,
-                                     _breakables);
+    _breakableController->Initialize(*_eventBus, _playerData->BreakableStateContainer().BreakableState, _breakables);
     _laneController->Initialize(*_eventBus, _lanes);
     _areaBuffController->Initialize(*_eventBus, _playerData->AreaBuffStateContainer().AreaBuffState, _areaBuffs);
 
@@ -252,8 +248,7 @@ void LevelController::PrepareLevel() {
 
     RoutineSystem::RoutineController::StartRoutine(
         RoutineKey(*this, "level_started"),
-        AfterRealtime(LEVEL_STARTED_DELAY, this, Delayed::LevelStart,
-                      [](LevelController& controller, Delayed) { controller.AnnounceLevelStart(); }));
+        AfterRealtime(LEVEL_STARTED_DELAY, this, [](LevelController& controller) { controller.AnnounceLevelStart(); }));
 }
 
 void LevelController::AnnounceLevelStart() {
@@ -322,11 +317,11 @@ void LevelController::OnLevelCompleted(const Events::OnLevelCompleted&) {
     }
     if (_analyticsManager) {
         const ::LevelAnalyticsData record = _playerData->LevelAnalyticsData();
-        _analyticsManager->SendLevelCompletedEvent(
-            record.level, record.brokenGlimmetsAmount, record.collectedGemCount, record.spawnCount,
-            record.movementSpeedUpgradeCount, record.diggingSpeedUpgradeCount, record.incomeUpgradeCount,
-            record.upgradeButtonPressCount, record.coinAmount, record.gemAmount, record.mergeCount,
-            record.levelStartedAt.value_or(""), TimeStamp());
+        _analyticsManager->SendLevelCompletedEvent(record.level, record.brokenGlimmetsAmount, record.collectedGemCount,
+                                                   record.spawnCount, record.movementSpeedUpgradeCount,
+                                                   record.diggingSpeedUpgradeCount, record.incomeUpgradeCount,
+                                                   record.upgradeButtonPressCount, record.coinAmount, record.gemAmount,
+                                                   record.mergeCount, record.levelStartedAt.value_or(""), TimeStamp());
     }
     if (_levelAnalyticsController) {
         _levelAnalyticsController->Reset();
@@ -342,8 +337,8 @@ void LevelController::OnLevelCompleted(const Events::OnLevelCompleted&) {
     PlayEndGameParticles();
     RoutineSystem::RoutineController::StartRoutine(
         RoutineKey(*this, "level_end_panel"),
-        AfterRealtime(LEVEL_END_PANEL_DELAY, this, Delayed::LevelEndPanelWon,
-                      [](LevelController& controller, Delayed) { controller.ShowLevelEndPanel(true); }));
+        AfterRealtime(LEVEL_END_PANEL_DELAY, this,
+                      [](LevelController& controller) { controller.ShowLevelEndPanel(true); }));
 }
 
 void LevelController::PlayEndGameParticles() {

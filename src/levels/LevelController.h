@@ -80,8 +80,8 @@ class IAreaBuffController;
 // camera does not pan and only the debug keys can end it).
 class LevelController final : public Engine::Component {
 public:
-    static constexpr float LEVEL_STARTED_DELAY = 0.1f;   // seconds of real time from a level's load to its start
-    static constexpr float LEVEL_END_PANEL_DELAY = 0.5f; // seconds of real time from a win to the level-end panel
+    static constexpr float LEVEL_STARTED_DELAY = 0.1f;       // seconds of real time from a level's load to its start
+    static constexpr float LEVEL_END_PANEL_DELAY = 0.5f;     // seconds of real time from a win to the level-end panel
     static constexpr float END_PARTICLES_CAMERA_OFFSET = 16; // end effects play this far ahead of the camera
 
     static constexpr std::string_view EMPTY_LEVEL_LIST = "LevelController: the level list is empty; no level to play";
@@ -111,7 +111,9 @@ public:
     static std::string LocalTimeStamp();
 
     // The level built last and its root, or none (before the first level, after a failed load or a dispose).
-    const LevelSystem::LevelData* CurrentLevelData() const { return CurrentLevelObject() ? _currentLevelData : nullptr; }
+    const LevelSystem::LevelData* CurrentLevelData() const {
+        return CurrentLevelObject() ? _currentLevelData : nullptr;
+    }
     Engine::GameObject* CurrentLevelObject() const { return _currentLevelObject.Get(); }
     bool IsLevelCompleted() const { return isLevelCompleted; }
     const std::vector<const LevelSystem::LevelData*>& LevelDataList() const { return _levelDataList; }

@@ -130,8 +130,8 @@ TEST(GameSession, TheFirstLevelIsBuiltWhileTheGameSceneInstallsAndStartsATenthOf
             return;
         }
         const Controllers::LevelController& level = *session.GameScene()->levelController;
-        builtWithTheScene = level.CurrentLevelObject() != nullptr && level.CurrentLevelData() &&
-                            level.CurrentLevelData()->id == "1";
+        builtWithTheScene =
+            level.CurrentLevelObject() != nullptr && level.CurrentLevelData() && level.CurrentLevelData()->id == "1";
         startsAtTheSwitch = EventCount(analytics, "level_started");
     });
     ASSERT_TRUE(RunUntilGameScene(session));

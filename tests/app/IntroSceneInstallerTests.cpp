@@ -30,7 +30,7 @@ TEST(LevelOrder, PiecesBetweenCommasPickTheFirstLevelWithThatIdExactly) {
     };
     const Case CASES[] = {
         {"3,1,3", {&assets[2], &assets[0], &assets[2]}},
-        {"1, 2", {&assets[0]}},  // " 2" names no level
+        {"1, 2", {&assets[0]}}, // " 2" names no level
         {",1,,2,", {&assets[0], &assets[1]}},
         {"", {}},
         {"4,5", {}},
@@ -46,14 +46,17 @@ TEST(AttributionStandIn, ReportsHowItStartedWithoutEverLoggingTheToken) {
         const char* token;
         bool wellFormed;
     };
-    const Case CASES[] = {{"abc123def456", true}, {"ABC123DEF456", false}, {"abc123", false},
-                          {"abc123def4567", false}, {"abc-23def456", false}};
+    const Case CASES[] = {{"abc123def456", true},
+                          {"ABC123DEF456", false},
+                          {"abc123", false},
+                          {"abc123def4567", false},
+                          {"abc-23def456", false}};
     for (const Case& row : CASES) {
         SCOPED_TRACE(row.token);
         EXPECT_EQ(row.wellFormed, Services::AttributionService::IsWellFormedToken(row.token));
         Engine::CapturingLogSink log;
-        Services::AttributionService::Start({row.token, Services::AttributionEnvironment::Production,
-                                             Services::AttributionLogLevel::Verbose});
+        Services::AttributionService::Start(
+            {row.token, Services::AttributionEnvironment::Production, Services::AttributionLogLevel::Verbose});
         EXPECT_FALSE(log.ContainsSubstring(row.token));
         EXPECT_TRUE(log.ContainsSubstring("environment production, log level verbose"));
         EXPECT_EQ(row.wellFormed ? 0u : 1u, log.Count(Engine::LogLevel::Warning));

@@ -56,10 +56,10 @@ namespace Game::Integration {
 // fixture over the same store after the first is gone is a restart of the game.
 class GameplayFixture {
 public:
-    static constexpr float FRAME = 1.0f / 60.0f;   // seconds of one simulated frame
-    static constexpr int DRAG_STEPS = 4;           // drag events between press and release
-    static constexpr int FRAMES_PER_DRAG = 3;      // enough for the mover's fixed steps to follow
-    static constexpr int STARTUP_FRAMES = 120;     // the game scene is up well within this
+    static constexpr float FRAME = 1.0f / 60.0f;       // seconds of one simulated frame
+    static constexpr int DRAG_STEPS = 4;               // drag events between press and release
+    static constexpr int FRAMES_PER_DRAG = 3;          // enough for the mover's fixed steps to follow
+    static constexpr int STARTUP_FRAMES = 120;         // the game scene is up well within this
     static constexpr float FIRST_START_SECONDS = 0.2f; // the first level has announced its start by then
 
     using IPlayerData = Game::Scripts::Core::Interfaces::IPlayerData;

@@ -45,7 +45,7 @@ public:
     static std::string Summary(const Result& result, uint64_t seed);
 
 private:
-    bool Act();         // one decision; false when there was nothing to do
+    bool Act(); // one decision; false when there was nothing to do
     bool PlaceOnLanes();
     bool MergeOnGrid();
     bool BuyUpgrade();

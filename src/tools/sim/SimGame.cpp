@@ -108,7 +108,7 @@ AnalyticsCollector::~AnalyticsCollector() = default;
 
 void AnalyticsCollector::OpenFile(const std::filesystem::path& file, std::function<int64_t()> clock) {
     _file = std::make_unique<AnalyticSystem::AnalyticsFileSink>(file, AnalyticSystem::AnalyticsFileSink::ROTATE_BYTES,
-                                                               std::move(clock));
+                                                                std::move(clock));
 }
 
 void AnalyticsCollector::Write(AnalyticSystem::AnalyticsEvent event) {

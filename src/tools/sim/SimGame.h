@@ -82,11 +82,11 @@ class SimGame {
 public:
     static constexpr int FRAMES_PER_SECOND = 60;
     static constexpr float FRAME = 1.0f / FRAMES_PER_SECOND;
-    static constexpr int STARTUP_FRAMES = 600;        // the game scene must be up within 10 s
-    static constexpr int DRAG_STEPS = 4;              // drag events of a move
-    static constexpr int FRAMES_PER_DRAG = 3;         // frames after each, for the held character to follow
-    static constexpr int CONTINUE_WAIT_FRAMES = 600;  // how long "continue" waits for the level-end button
-    static constexpr std::chrono::seconds REMOTE_WAIT{5}; // real time a start waits for the remote file's answer
+    static constexpr int STARTUP_FRAMES = 600;              // the game scene must be up within 10 s
+    static constexpr int DRAG_STEPS = 4;                    // drag events of a move
+    static constexpr int FRAMES_PER_DRAG = 3;               // frames after each, for the held character to follow
+    static constexpr int CONTINUE_WAIT_FRAMES = 600;        // how long "continue" waits for the level-end button
+    static constexpr std::chrono::seconds REMOTE_WAIT{5};   // real time a start waits for the remote file's answer
     static constexpr int64_t CLOCK_START_UNIX = 1704067200; // 2024-01-01 00:00:00 UTC: simulated time 0
 
     SimGame(const SimOptions& options, std::ostream& err);

@@ -22,7 +22,7 @@ struct SimOptions {
     int screenHeight = 1920;
     double pace = 0; // frames at this many times real time; 0: as fast as possible
     std::filesystem::path scriptFile;
-    std::optional<int> levels;   // the bot stops after this many levels
+    std::optional<int> levels;     // the bot stops after this many levels
     std::optional<double> minutes; // the bot stops after this many minutes of game time
     std::optional<std::filesystem::path> analyticsFile;
     bool quiet = false;

@@ -40,7 +40,6 @@ int CountOf(const std::vector<rapidjson::Document>& lines, const std::string& ev
     return count;
 }
 
-
 TEST(SimPlay, AFreshGameStartsLevelOneAndStoresTheFirstRunKeys) {
     Engine::Testing::TempFolder folder;
     const SimRun run = RunScript(folder.Path(), R"([{"dump": "up"}, {"frames": 7}, {"dump": "started"}])");
@@ -166,8 +165,8 @@ TEST(SimPlay, TheBotFinishesTheFirstThreeLevelsTheSameWayForTheSameSeed) {
     std::string summaries[2];
     for (std::string& summary : summaries) {
         Engine::Testing::TempFolder folder;
-        const SimRun run = RunSimWith({"--data-dir", folder.Path().string(), "--assets", Assets(), "--quiet",
-                                       "--seed", "7", "--bot", "--levels", "3"});
+        const SimRun run = RunSimWith({"--data-dir", folder.Path().string(), "--assets", Assets(), "--quiet", "--seed",
+                                       "7", "--bot", "--levels", "3"});
         ASSERT_EQ(0, run.status) << run.err;
         const std::vector<rapidjson::Document> lines = run.Lines();
         ASSERT_EQ(2u, lines.size()) << run.out;

@@ -60,8 +60,8 @@ inline std::filesystem::path WriteFile(const std::filesystem::path& folder, cons
 inline SimRun RunScript(const std::filesystem::path& dataDir, const std::string& script,
                         std::vector<std::string> extra = {}) {
     const std::filesystem::path file = WriteFile(dataDir, "script.json", script);
-    std::vector<std::string> args{"--data-dir", dataDir.string(), "--assets", Assets(), "--quiet", "--script",
-                                  file.string()};
+    std::vector<std::string> args{"--data-dir", dataDir.string(), "--assets",   Assets(),
+                                  "--quiet",    "--script",       file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunSimWith(args);
 }
