@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/Script.h"
@@ -179,7 +181,15 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << Usage();
         return 0;
     case SimOptions::Mode::DumpPrefs:
-        return DumpPreferences(*options->dataDir, out, err);
+        if (options->dataDir) {
+            return DumpPreferences(*options->dataDir, out, err);
+        }
+        try {
+            return DumpPreferences(Engine::DefaultDataFolder(), out, err);
+        } catch (const Engine::PreferencesError& failure) {
+            err << PROGRAM << failure.what() << '\n';
+            return EXIT_BAD_INPUT;
+        }
     case SimOptions::Mode::Script:
         return RunScript(*options, out, err);
     case SimOptions::Mode::Bot:

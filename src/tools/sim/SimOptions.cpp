@@ -41,7 +41,7 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
 std::string_view Usage() {
     return "usage: glimmet-sim [--data-dir DIR] [--assets DIR] [--seed N] [--remote FILE] [--screen WxH] [--pace X]\n"
            "                   (--script FILE | --bot [--levels N] [--minutes M]) [--analytics FILE] [--quiet]\n"
-           "       glimmet-sim --data-dir DIR --dump-prefs\n"
+           "       glimmet-sim [--data-dir DIR] --dump-prefs\n"
            "       glimmet-sim --help\n"
            "\n"
            "Runs the game headless, 60 frames to a second of game time, from the intro scene on.\n"
@@ -146,9 +146,6 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
     if (dumpPrefs) {
         if (script || bot) {
             return fail("--dump-prefs runs alone: no --script or --bot with it");
-        }
-        if (!options.dataDir) {
-            return fail("--dump-prefs needs --data-dir DIR");
         }
         options.mode = SimOptions::Mode::DumpPrefs;
         return options;

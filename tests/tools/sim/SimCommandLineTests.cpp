@@ -29,7 +29,6 @@ TEST(SimCommandLine, BadArgumentsAreOneErrorLineNamingThemAndStatus2) {
         {{}, "--script FILE or --bot"},
         {{"--bot", "--script", "x.json"}, "exclude each other"},
         {{"--script", "x.json", "--levels", "2"}, "--levels and --minutes"},
-        {{"--dump-prefs"}, "--dump-prefs needs --data-dir"},
         {{"--data-dir", "d", "--dump-prefs", "--bot"}, "--dump-prefs runs alone"},
     };
     for (const ArgumentCase& row : CASES) {
