@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 
 namespace AnalyticSystem {
@@ -89,9 +90,12 @@ std::string AnalyticsFileSink::FormatLine(const AnalyticsEvent& event, int64_t u
 
 AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path file, size_t rotateBytes, std::function<int64_t()> clock)
     : _file(std::move(file)), _rotateBytes(rotateBytes), _clock(clock ? std::move(clock) : SystemClockMilliseconds),
-      _worker([this] { Run(); }) {}
+      _worker([this] { Run(); }) {
+    _quittingListener = Engine::Application::AddQuittingListener([this] { Flush(); });
+}
 
 AnalyticsFileSink::~AnalyticsFileSink() {
+    Engine::Application::RemoveQuittingListener(_quittingListener);
     {
         std::lock_guard lock(_mutex);
         _stopping = true;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/core/ListenerList.h"
 #include "services/analytics/AnalyticsEvent.h"
 
 namespace AnalyticSystem {
@@ -30,12 +32,15 @@ public:
     static constexpr size_t ROTATE_BYTES = 1024 * 1024;
     static constexpr size_t QUEUE_CAPACITY = 4096; // lines waiting for the worker
     static constexpr std::string_view ANALYTICS_FOLDER = "analytics";
+    static constexpr std::string_view SERVICE_SINK_NAME = "service";       // the service manager's file
+    static constexpr std::string_view APP_EVENTS_SINK_NAME = "app_events"; // the app-events manager's file
 
     // "<dataFolder>/analytics/<serviceName>.jsonl"
     static std::filesystem::path PathFor(const std::filesystem::path& dataFolder, std::string_view serviceName);
 
-    // Starts the worker. The folder of file is created when the first line is written. clock gives the time stamp of
-    // each event as UTC milliseconds since 1970 (the system clock when empty).
+    // Starts the worker and listens for the application quitting, when it flushes. The folder of file is created when
+    // the first line is written. clock gives the time stamp of each event as UTC milliseconds since 1970 (the system
+    // clock when empty).
     explicit AnalyticsFileSink(std::filesystem::path file, size_t rotateBytes = ROTATE_BYTES,
                                std::function<int64_t()> clock = {});
     // Writes what is queued, then stops the worker.
@@ -82,6 +87,7 @@ private:
     bool _rotateFailureReported = false;
 
     std::thread _worker;
+    Engine::ListenerId _quittingListener = 0;
 };
 
 } // namespace AnalyticSystem
