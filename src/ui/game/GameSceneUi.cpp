@@ -80,16 +80,17 @@ Engine::UI::Text& CreateLabel(Engine::World& world, std::string name, Transform*
 }
 
 // The full-screen clear image a manager shows over the layers below it while it wants no touches to reach them.
-void CreateBlocker(Engine::World& world, Transform& manager) {
-    GameObject& blocker = CreateElement(world, "Blocker", &manager, FULL_SCREEN);
+void CreateBlocker(Engine::World& world, std::string name, Transform& manager) {
+    GameObject& blocker = CreateElement(world, std::move(name), &manager, FULL_SCREEN);
     blocker.AddComponent<Engine::UI::Image>().SetColor(Color::Clear());
 }
 
+// "<Layer>Manager" with its blocker "<Layer>Blocker".
 template <typename Manager>
-Manager& CreateManager(Engine::World& world, std::string name, Transform& canvas) {
-    GameObject& object = CreateElement(world, std::move(name), &canvas, FULL_SCREEN);
+Manager& CreateManager(Engine::World& world, const std::string& layer, Transform& canvas) {
+    GameObject& object = CreateElement(world, layer + "Manager", &canvas, FULL_SCREEN);
     Manager& manager = object.AddComponent<Manager>();
-    CreateBlocker(world, object.GetTransform()); // first child, hidden
+    CreateBlocker(world, layer + "Blocker", object.GetTransform()); // first child, hidden
     object.SetActive(true);
     return manager;
 }
@@ -118,7 +119,7 @@ MainPanel& CreateMainPanel(Engine::World& world, Transform& managerTransform) {
 Quill::Navigation::Panel& CreateGamePanel(Engine::World& world, Transform& managerTransform) {
     GameObject& object = CreateElement(world, "GamePanel", &managerTransform, FULL_SCREEN);
     auto& panel = object.AddComponent<Quill::Navigation::Panel>();
-    GameObject& label = CreateElement(world, "LevelText", &object.GetTransform(), FromTop(200, {600, 100}));
+    GameObject& label = CreateElement(world, "LevelIndicator", &object.GetTransform(), FromTop(200, {600, 100}));
     auto& text = label.AddComponent<Engine::UI::Text>("Level 1");
     text.SetFontSize(64);
     label.AddComponent<LevelIndicator>(&text);
@@ -134,7 +135,7 @@ LevelEndPanel& CreateLevelEndPanel(Engine::World& world, Transform& managerTrans
     Transform* root = &object.GetTransform();
 
     LevelEndPanel::Parts parts;
-    parts.levelText = &CreateLabel(world, "LevelText", root, Centered({0, 420}, {1000, 180}), "LEVEL 1", 130);
+    parts.levelText = &CreateLabel(world, "LevelEndLevelText", root, Centered({0, 420}, {1000, 180}), "LEVEL 1", 130);
 
     GameObject& success = CreateElement(world, "SuccessPanel", root, Centered({0, 160}, {1000, 200}));
     CreateLabel(world, "SuccessText", &success.GetTransform(), FULL_SCREEN, "COMPLETED", 110, SUCCESS_COLOR);
@@ -175,7 +176,7 @@ GameSceneUi BuildGameSceneUi(Engine::World& world) {
     ui.canvas->SetMatchWidthOrHeight(UI_MATCH_WIDTH_OR_HEIGHT);
     Transform& canvas = canvasObject.GetTransform();
 
-    ui.panelManager = &CreateManager<Quill::Navigation::PanelManager>(world, "PanelManager", canvas);
+    ui.panelManager = &CreateManager<Quill::Navigation::PanelManager>(world, "Panel", canvas);
     Transform& panels = ui.panelManager->GetTransform();
     ui.mainPanel = &CreateMainPanel(world, panels);
     ui.gamePanel = &CreateGamePanel(world, panels);
@@ -185,8 +186,8 @@ GameSceneUi BuildGameSceneUi(Engine::World& world) {
     contents.Set(ViewTypes::GamePanel, ui.gamePanel);
     contents.Set(ViewTypes::LevelEndPanel, ui.levelEndPanel);
 
-    ui.popupManager = &CreateManager<Quill::Navigation::PopupManager>(world, "PopupManager", canvas);
-    ui.overlayManager = &CreateManager<Quill::Navigation::OverlayManager>(world, "OverlayManager", canvas);
+    ui.popupManager = &CreateManager<Quill::Navigation::PopupManager>(world, "Popup", canvas);
+    ui.overlayManager = &CreateManager<Quill::Navigation::OverlayManager>(world, "Overlay", canvas);
     ui.debugActivationButton = &CreateDebugActivationButton(world, canvas);
 
     canvasObject.SetActive(true);

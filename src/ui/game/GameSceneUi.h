@@ -41,13 +41,20 @@ struct GameSceneUi {
 };
 
 // Builds the game scene's UI in the world's active scene: the canvas "UICanvas" (sort order 0, over the game input's
-// receiver) and, in drawing order,
-//   "PanelManager", "PopupManager", "OverlayManager": full-screen, each with its input blocker "Blocker" as first
-//       child (built hidden); the panel manager holds "MainPanel", "GamePanel" and "LevelEndPanel" under the keys of
-//       ViewTypes, all closed; no popup or overlay is registered;
-//   "DebugActivationButton": a clear 160 x 160 button in the top-left corner.
-// Names the headless runner taps: "LevelEndButton" (the level-end panel's next-level button), "DebugActivationButton";
-// the main panel starts the level on any touch that reaches the game view.
+// receiver) and under it, in drawing order:
+//   "PanelManager"    its blocker "PanelBlocker" first (hidden), then the panels, all closed, under the keys of
+//                     ViewTypes:
+//       "MainPanel"      "TapToStartText", "TapHint" (a sprite sheet animation), "Upgrades" (the upgrade block);
+//                        no background, so touches pass to the game view and start the level
+//       "GamePanel"      "LevelIndicator" ("Level n")
+//       "LevelEndPanel"  a dimmed background that takes touches, "LevelEndLevelText" ("LEVEL n"), "SuccessPanel"
+//                        ("COMPLETED"), "FailPanel" ("FAILED"), "LevelEndButton" (with "LevelEndButtonText", "NEXT")
+//   "PopupManager"    "PopupBlocker" (hidden); no popup is registered
+//   "OverlayManager"  "OverlayBlocker" (hidden); no overlay is registered
+//   "DebugActivationButton"  a clear 160 x 160 button in the top-left corner
+// Every name is unique in the scene, so the headless runner can tap by name ("LevelEndButton",
+// "DebugActivationButton"); the open view of each layer is Navigation::Panel()->ActiveViewKey() (and Popup(),
+// Overlay()), empty when the layer shows nothing.
 //
 // Needs nothing registered yet: the panels take their services from the dependency container the first time they
 // open (the event bus, IPlayerData, IInputSystem, and IAnalyticsManager at the level-end button's press), and the

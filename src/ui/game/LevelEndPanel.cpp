@@ -92,11 +92,6 @@ void LevelEndPanel::Open(const Quill::Navigation::ViewParamsPtr& viewParams) {
     _unblockCall.SetUnscaledTime(true).SetTarget(this);
 }
 
-void LevelEndPanel::Close() {
-    _unblockCall.Kill();
-    Panel::Close();
-}
-
 void LevelEndPanel::OnLevelCompleteButtonClicked() {
     if (Engine::UI::Button* button = levelEndButton.Get()) {
         button->SetInteractable(false);

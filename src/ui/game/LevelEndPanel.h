@@ -45,7 +45,6 @@ public:
 
     // Throws std::invalid_argument(PARAMS_ERROR), opening nothing, unless viewParams are LevelEndParams.
     void Open(const Quill::Navigation::ViewParamsPtr& viewParams) override;
-    void Close() override;
 
     // Bound to the button: blocks it, raises the player's level by one, reports the level just left to analytics
     // and fires OnReturnToMain.
