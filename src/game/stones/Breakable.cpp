@@ -1,6 +1,7 @@
 #include "game/stones/Breakable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/grid/DamagedStateReport.h"
 #include "game/random/GameRandom.h"
 #include "game/stones/BreakableVisual.h"
 #include "game/stones/EndStone.h"
@@ -57,6 +59,43 @@ void Breakable<T>::CreateStoneStats() {
     info.hasHardCurrency = _hasHardCurrency;
     _breakableInfo = std::move(info);
     OnDataApplied();
+}
+
+template <typename T>
+std::optional<std::string> Breakable<T>::FindStateFault(const Info& info) const {
+    using Game::Controllers::DamagedStateReport;
+    const Game::Models::BreakableStats& stats = info.breakableStats;
+    const std::string found = " for stone \"" + info.stoneId + "\", got ";
+    if (_breakableStatContainer && !_breakableStatContainer->BreakableStatsList().empty()) {
+        const std::vector<Game::Models::BreakableStats>& rows = _breakableStatContainer->BreakableStatsList();
+        if (std::none_of(rows.begin(), rows.end(), [&stats](const auto& row) { return row.Level == stats.Level; })) {
+            std::string levels;
+            for (const Game::Models::BreakableStats& row : rows) {
+                levels += (levels.empty() ? "" : ", ") + std::to_string(row.Level);
+            }
+            return "a stone level of the stone table (" + levels + ")" + found + std::to_string(stats.Level);
+        }
+    }
+    const float fresh = FreshDefaultHealth();
+    const bool bounded = fresh > 0;
+    if (!std::isfinite(stats.DefaultHealth) || stats.DefaultHealth <= 0 || (bounded && stats.DefaultHealth > fresh)) {
+        return "a default health above 0" + (bounded ? " and at most " + DamagedStateReport::Number(fresh) : "") +
+               found + DamagedStateReport::Number(stats.DefaultHealth);
+    }
+    const float limit = bounded ? fresh : stats.DefaultHealth;
+    if (!std::isfinite(stats.Health) || stats.Health > limit) {
+        return "a health of at most " + DamagedStateReport::Number(limit) + found +
+               DamagedStateReport::Number(stats.Health);
+    }
+    if (!std::isfinite(stats.EconomicValue) || stats.EconomicValue < 0) {
+        return "an economic value of 0 or more" + found + DamagedStateReport::Number(stats.EconomicValue);
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+float Breakable<T>::FreshDefaultHealth() const {
+    return _breakableStatContainer ? _breakableStatContainer->GetBreakableStats(breakableType).DefaultHealth : 0;
 }
 
 template <typename T>
