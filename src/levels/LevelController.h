@@ -75,9 +75,10 @@ class IAreaBuffController;
 // (analytics, the cleared state, the end effects, the level-end panel). Everything it does is started by an event.
 // One per game scene, wired with the scene (context, loader, end effects); the game controller calls Init once.
 //
-// Two situations the level data should never produce are reported and survived: an empty level list (no level is
-// built; the game goes on without one) and a level without an end stone (it is built and can be played, but the
-// camera does not pan and only the debug keys can end it).
+// Level data the game should never see is reported in one error line and survived: an empty level list, or an asset
+// the loader refuses (a broken entry, a level without an end stone), builds no level, and the game goes on without
+// one until the next preparation. Should a level without an end stone ever be built, it is played without panning
+// and only the debug keys end it.
 class LevelController final : public Engine::Component {
 public:
     static constexpr float LEVEL_STARTED_DELAY = 0.1f;       // seconds of real time from a level's load to its start

@@ -13,7 +13,6 @@
 #include "core/events/Events.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "game/input/Selector.h"
 #include "levels/data/LevelData.h"
 #include "ui/game/LevelEndPanel.h"
 #include "ui/navigation/Navigation.h"
@@ -174,26 +173,30 @@ TEST(LevelFlowBadData, AnEmptyLevelListIsOneErrorAndTheGameRunsOn) {
     EXPECT_EQ("4", game.Level().CurrentLevelData()->id);
 }
 
-TEST(LevelFlowBadData, ALevelWithoutAnEndStoneIsPlayedWithoutPanningAfterOneError) {
+TEST(LevelFlowBadData, ALevelWithoutAnEndStoneIsOneErrorAndTheGameRunsOn) {
     Engine::CapturingLogSink log;
     GameplayFixture game;
-    LevelSystem::LevelData level = *game.Level().LevelDataList().at(1); // level 2 pans
+    const std::vector<const LevelSystem::LevelData*> levels = game.Level().LevelDataList();
+    LevelSystem::LevelData level = *levels.at(1);
     std::erase_if(level.ObjectInstanceDataList,
                   [](const LevelSystem::ObjectInstanceData& object) { return object.templateId == "end_stone"; });
-    std::optional<Events::OnLevelLoaded> loaded;
-    game.Bus().Subscribe<Events::OnLevelLoaded>(
-        EventSystem::TypedHandler<Events::OnLevelLoaded>([&](const Events::OnLevelLoaded& e) { loaded = e; }));
+    int loaded = 0;
+    game.Bus().Subscribe<Events::OnLevelLoaded>(EventSystem::ParameterlessHandler([&] { ++loaded; }));
     game.Bus().Fire(Events::OnSetLevelDataList({&level}));
-    game.LoadLevel(2);
+    game.PlayerData().SetLevel(2);
+    game.Bus().Fire(Events::OnPrepareLevel());
 
-    ASSERT_NE(nullptr, game.LevelRoot());
-    EXPECT_EQ(nullptr, game.EndStone());
-    EXPECT_EQ(std::vector<std::string>{std::string(LevelController::NO_END_STONE) + "2"},
-              log.Messages(Engine::LogLevel::Error));
-    ASSERT_TRUE(loaded.has_value());
-    EXPECT_FLOAT_EQ(Input::Selector::MIN_CAMERA_Z + Input::Selector::PAN_LIMIT_MARGIN, loaded->panLimitZ);
-    EXPECT_NE(nullptr, game.Buy()) << "the grid is played as usual";
+    EXPECT_EQ(nullptr, game.LevelRoot());
+    EXPECT_EQ(0, loaded);
+    ASSERT_EQ(1u, log.Count(Engine::LogLevel::Error));
+    const std::string error = log.Messages(Engine::LogLevel::Error)[0];
+    EXPECT_EQ(0u, error.find(LevelController::LOAD_FAILED)) << error;
+    EXPECT_NE(std::string::npos, error.find("no end stone")) << error;
     game.Step(1);
+
+    game.Bus().Fire(Events::OnSetLevelDataList(levels));
+    game.LoadLevel(2);
+    EXPECT_NE(nullptr, game.EndStone());
 }
 
 TEST(LevelFlowBadData, AnAssetThatDoesNotLoadIsReportedAndTheNextLevelBuildsAsUsual) {

@@ -50,8 +50,6 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::Debug(std::string_view) {}
-
 void Log::AddSink(ILogSink* sink) {
     LogState& state = State();
     std::lock_guard lock(state.Mutex);

@@ -31,8 +31,6 @@ public:
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
-    // Per-hit chatter below the information level; written nowhere by default.
-    static void Debug(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
     static void AddSink(ILogSink* sink);
