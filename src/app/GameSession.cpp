@@ -36,12 +36,9 @@ void GameSession::ResetProcessState() {
 }
 
 void GameSession::OpenLogFile() {
+    // The sink caps the file itself and keeps the previous one as "glimmet.log.1", across sessions too.
     const std::filesystem::path file = _dataFolder / LOG_FILE;
-    std::error_code error;
-    if (std::filesystem::file_size(file, error) > LOG_ROTATE_BYTES && !error) {
-        std::filesystem::rename(file, std::filesystem::path(file) += ".1", error);
-    }
-    _logFile = std::make_unique<Engine::FileSink>(file.string());
+    _logFile = std::make_unique<Engine::FileSink>(file.string(), LOG_MAX_BYTES);
     if (_logFile->IsOpen()) {
         Engine::Log::AddSink(_logFile.get());
     } else {

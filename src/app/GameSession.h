@@ -62,7 +62,7 @@ public:
 class GameSession {
 public:
     static constexpr std::string_view LOG_FILE = "glimmet.log";
-    static constexpr uintmax_t LOG_ROTATE_BYTES = 4 * 1024 * 1024; // the previous log is kept as "glimmet.log.1"
+    static constexpr uint64_t LOG_MAX_BYTES = 1 << 20; // past it the log moves to "glimmet.log.1" and starts afresh
 
     GameSession();
     ~GameSession(); // Quit
