@@ -1,53 +1,60 @@
 #include "core/pool/PoolContainer.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <utility>
 
 #include "engine/resources/Resources.h"
+#include "util/json/Json.h"
 
 namespace PoolSystem {
 
 namespace {
 
+using Nobbin::Utilities::Json::JsonDocument;
+using Nobbin::Utilities::Json::JsonReadError;
+using Nobbin::Utilities::Json::JsonValue;
+
 constexpr const char* POOL_DATA_LIST = "PoolDataList";
 constexpr const char* TEMPLATE_ID = "TemplateId";
 constexpr const char* TEMPLATE = "Template";
 
-bool ReadText(const rapidjson::Value& entry, const char* name, size_t index, std::string& out, std::string& error) {
-    const auto member = entry.FindMember(name);
-    if (member == entry.MemberEnd() || !member->value.IsString() || member->value.GetStringLength() == 0) {
+bool ReadText(const JsonValue& entry, const char* name, size_t index, std::string& out, std::string& error) {
+    const std::optional<JsonValue> member = entry.FindMember(name);
+    JsonReadError readError;
+    std::string text;
+    if (!member || !member->IsString() || !member->Read(text, readError) || text.empty()) {
         error = std::string(POOL_DATA_LIST) + "[" + std::to_string(index) + "]." + name + ": expected non-empty text";
         return false;
     }
-    out.assign(member->value.GetString(), member->value.GetStringLength());
+    out = std::move(text);
     return true;
 }
 
 } // namespace
 
 std::optional<PoolContainer> PoolContainer::FromJson(std::string_view text, std::string& error) {
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
-        error = std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                std::to_string(document.GetErrorOffset());
+    JsonDocument document;
+    std::string reason;
+    size_t offset = 0;
+    if (!document.Parse(text, reason, offset)) {
+        error = "not JSON: " + reason + " at offset " + std::to_string(offset);
         return std::nullopt;
     }
-    if (!document.IsObject()) {
+    const JsonValue root = document.Root();
+    if (!root.IsObject()) {
         error = "expected an object with a PoolDataList";
         return std::nullopt;
     }
     PoolContainer container;
-    const auto list = document.FindMember(POOL_DATA_LIST);
-    if (list == document.MemberEnd()) {
+    const std::optional<JsonValue> list = root.FindMember(POOL_DATA_LIST);
+    if (!list) {
         return container;
     }
-    if (!list->value.IsArray()) {
+    if (!list->IsArray()) {
         error = std::string(POOL_DATA_LIST) + ": expected a list";
         return std::nullopt;
     }
-    for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
-        const rapidjson::Value& entry = list->value[i];
+    for (size_t i = 0; i < list->Size(); ++i) {
+        const JsonValue entry = list->Element(i);
         if (!entry.IsObject()) {
             error = std::string(POOL_DATA_LIST) + "[" + std::to_string(i) + "]: expected an object";
             return std::nullopt;

@@ -1,7 +1,5 @@
 #include "services/remote/RemoteConfigService.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -12,12 +10,16 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Preferences.h"
+#include "util/json/Json.h"
 
 namespace RemoteConfig {
 
@@ -53,27 +55,97 @@ std::string DefaultText(const DefaultValue& value) {
         value);
 }
 
+using Nobbin::Utilities::Json::JsonDocument;
+using Nobbin::Utilities::Json::JsonReadError;
+using Nobbin::Utilities::Json::JsonValue;
+
+// A number as the service keeps it: an integer that fits 64 bits as itself, any other as the double nearest to it.
+// None for a number beyond a double's range.
+std::optional<std::variant<int64_t, double>> ReadNumber(const JsonValue& value) {
+    JsonReadError ignored;
+    int64_t integer = 0;
+    if (value.Read(integer, ignored)) {
+        return integer;
+    }
+    double real = 0;
+    if (value.Read(real, ignored)) {
+        return real;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> ReadBool(const JsonValue& value) {
+    JsonReadError ignored;
+    bool flag = false;
+    return value.Read(flag, ignored) ? std::optional<bool>(flag) : std::nullopt;
+}
+
+// Writes a value of the file as JSON text; false for a number beyond a double's range. The reader refuses texts
+// nested more than a few dozen levels deep, so following the nesting here stays shallow.
+bool WriteValue(const JsonValue& value, rapidjson::Writer<rapidjson::StringBuffer>& writer) {
+    if (value.IsNull()) {
+        writer.Null();
+    } else if (const std::optional<bool> flag = ReadBool(value)) {
+        writer.Bool(*flag);
+    } else if (value.IsString()) {
+        std::string text;
+        JsonReadError ignored;
+        value.Read(text, ignored);
+        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    } else if (value.IsNumber()) {
+        const auto number = ReadNumber(value);
+        if (!number) {
+            return false;
+        }
+        std::holds_alternative<int64_t>(*number) ? writer.Int64(std::get<int64_t>(*number))
+                                                 : writer.Double(std::get<double>(*number));
+    } else if (value.IsArray()) {
+        writer.StartArray();
+        for (size_t i = 0; i < value.Size(); ++i) {
+            if (!WriteValue(value.Element(i), writer)) {
+                return false;
+            }
+        }
+        writer.EndArray();
+    } else {
+        writer.StartObject();
+        for (size_t i = 0; i < value.Size(); ++i) {
+            const std::string_view name = value.MemberName(i);
+            writer.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+            if (!WriteValue(value.MemberValue(i), writer)) {
+                return false;
+            }
+        }
+        writer.EndObject();
+    }
+    return true;
+}
+
 // A member of the remote file as its value text: strings as they are, bools and numbers in their plain form,
-// anything else as its JSON text.
-std::string ValueText(const rapidjson::Value& value) {
+// anything else as its JSON text. None when it holds a number beyond a double's range.
+std::optional<std::string> ValueText(const JsonValue& value) {
     if (value.IsString()) {
-        return std::string(value.GetString(), value.GetStringLength());
+        std::string text;
+        JsonReadError ignored;
+        value.Read(text, ignored);
+        return text;
     }
-    if (value.IsBool()) {
-        return value.GetBool() ? "true" : "false";
+    if (const std::optional<bool> flag = ReadBool(value)) {
+        return *flag ? "true" : "false";
     }
-    if (value.IsInt64()) {
-        return std::to_string(value.GetInt64());
-    }
-    if (value.IsUint64()) {
-        return std::to_string(value.GetUint64());
-    }
-    if (value.IsDouble()) {
-        return DoubleText(value.GetDouble());
+    if (value.IsNumber()) {
+        const auto number = ReadNumber(value);
+        if (!number) {
+            return std::nullopt;
+        }
+        return std::holds_alternative<int64_t>(*number) ? std::to_string(std::get<int64_t>(*number))
+                                                        : DoubleText(std::get<double>(*number));
     }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
+    if (!WriteValue(value, writer)) {
+        return std::nullopt;
+    }
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
@@ -228,21 +300,29 @@ void RemoteConfigService::RunFetch(std::filesystem::path source, TaskSource<Done
         return;
     }
 
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        fail("Remote configuration file " + name + " is not valid JSON (offset " +
-             std::to_string(document.GetErrorOffset()) + ": " + rapidjson::GetParseError_En(document.GetParseError()) +
-             ")");
+    JsonDocument document;
+    std::string reason;
+    size_t offset = 0;
+    if (!document.Parse(text, reason, offset)) {
+        fail("Remote configuration file " + name + " is not valid JSON (offset " + std::to_string(offset) + ": " +
+             reason + ")");
         return;
     }
-    if (!document.IsObject()) {
+    const JsonValue root = document.Root();
+    if (!root.IsObject()) {
         fail("Remote configuration file " + name + " does not hold a JSON object of keys and values");
         return;
     }
     ValueMap values;
-    for (const auto& member : document.GetObject()) {
-        values[std::string(member.name.GetString(), member.name.GetStringLength())] = ValueText(member.value);
+    for (size_t i = 0; i < root.Size(); ++i) {
+        std::string key(root.MemberName(i));
+        std::optional<std::string> valueText = ValueText(root.MemberValue(i));
+        if (!valueText) {
+            fail("Remote configuration file " + name + ": the value of \"" + key +
+                 "\" holds a number out of range for a double");
+            return;
+        }
+        values[std::move(key)] = std::move(*valueText); // a key written twice keeps its last value
     }
     {
         std::lock_guard lock(_mutex);

@@ -1,19 +1,21 @@
 #include "tools/levelgen/LevelDescription.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <set>
 #include <string>
+
+#include "util/json/Json.h"
 
 namespace Tools::LevelGen {
 
 namespace {
 
-using Value = rapidjson::Value;
+using Nobbin::Utilities::Json::JsonDocument;
+using Nobbin::Utilities::Json::JsonReadError;
+using Value = Nobbin::Utilities::Json::JsonValue;
 
 constexpr const char* STONE_KIND_NAMES[] = {"level1", "level2", "level3", "level4", "level5", "level6", "end"};
 constexpr const char* BUFF_EFFECT_NAMES[] = {"MovementSpeed", "DiggingSpeed", "Income"};
@@ -48,68 +50,73 @@ std::string Indexed(const std::string& field, size_t index) {
 
 void RejectUnknownMembers(const Context& context, const std::string& where, const Value& object,
                           std::initializer_list<const char*> known) {
-    for (const auto& member : object.GetObject()) {
-        std::string_view name(member.name.GetString(), member.name.GetStringLength());
+    for (size_t i = 0; i < object.Size(); ++i) {
+        const std::string_view name = object.MemberName(i);
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; })) {
             context.Fail(where.empty() ? std::string(name) : where + "." + std::string(name), "unknown member");
         }
     }
 }
 
-const Value& Require(const Context& context, const Value& object, const char* name, const std::string& field) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd()) {
+Value Require(const Context& context, const Value& object, const char* name, const std::string& field) {
+    const std::optional<Value> member = object.FindMember(name);
+    if (!member) {
         context.Fail(field, "missing");
     }
-    return it->value;
+    return *member;
 }
 
-const Value* Optional(const Value& object, const char* name) {
-    auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
+std::optional<Value> Optional(const Value& object, const char* name) {
+    return object.FindMember(name);
 }
 
+// An integer is written without fraction or exponent and fits 32 bits.
 int ReadInt(const Context& context, const Value& value, const std::string& field, int min, int max) {
-    if (!value.IsInt()) {
+    int32_t result = 0;
+    JsonReadError error;
+    if (!value.Read(result, error)) {
         context.Fail(field, "expected an integer");
     }
-    int result = value.GetInt();
     if (result < min || result > max) {
         context.Fail(field, std::to_string(result) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
     }
     return result;
 }
 
+// The double nearest to the written number, narrowed to a float.
 float ReadFloat(const Context& context, const Value& value, const std::string& field) {
     if (!value.IsNumber()) {
         context.Fail(field, "expected a number");
     }
-    double result = value.GetDouble();
-    if (!std::isfinite(result) || std::fabs(result) > 1.0e6) {
+    double result = 0;
+    JsonReadError error;
+    if (!value.Read(result, error) || !std::isfinite(result) || std::fabs(result) > 1.0e6) {
         context.Fail(field, "expected a number of reasonable size");
     }
     return static_cast<float>(result);
 }
 
-const Value& ReadArray(const Context& context, const Value& value, const std::string& field) {
+Value ReadArray(const Context& context, const Value& value, const std::string& field) {
     if (!value.IsArray()) {
         context.Fail(field, "expected an array");
     }
     return value;
 }
 
-const Value& ReadObject(const Context& context, const Value& value, const std::string& field) {
+Value ReadObject(const Context& context, const Value& value, const std::string& field) {
     if (!value.IsObject()) {
         context.Fail(field, "expected an object");
     }
     return value;
 }
 
-std::string_view ReadString(const Context& context, const Value& value, const std::string& field) {
-    if (!value.IsString()) {
+std::string ReadString(const Context& context, const Value& value, const std::string& field) {
+    std::string text;
+    JsonReadError error;
+    if (!value.IsString() || !value.Read(text, error)) {
         context.Fail(field, "expected a string");
     }
-    return {value.GetString(), value.GetStringLength()};
+    return text;
 }
 
 // Ids name the asset files, so they stay plain: letters, digits, '-' and '_'.
@@ -144,16 +151,16 @@ GridDescription ParseGrid(const Context& context, const Value& value) {
     grid.Columns =
         ReadInt(context, Require(context, value, "columns", "grid.columns"), "grid.columns", 1, MAX_GRID_SIDE);
     grid.Rows = ReadInt(context, Require(context, value, "rows", "grid.rows"), "grid.rows", 1, MAX_GRID_SIDE);
-    if (const Value* locked = Optional(value, "locked")) {
+    if (const std::optional<Value> locked = Optional(value, "locked")) {
         ReadArray(context, *locked, "grid.locked");
-        for (rapidjson::SizeType i = 0; i < locked->Size(); ++i) {
+        for (size_t i = 0; i < locked->Size(); ++i) {
             std::string field = Indexed("grid.locked", i);
-            const Value& entry = (*locked)[i];
+            const Value entry = locked->Element(i);
             if (!entry.IsArray() || entry.Size() != 2) {
                 context.Fail(field, "expected [row, column]");
             }
-            SlotPosition slot{ReadInt(context, entry[0], field + "[0]", 0, grid.Rows - 1),
-                              ReadInt(context, entry[1], field + "[1]", 0, grid.Columns - 1)};
+            SlotPosition slot{ReadInt(context, entry.Element(0), field + "[0]", 0, grid.Rows - 1),
+                              ReadInt(context, entry.Element(1), field + "[1]", 0, grid.Columns - 1)};
             if (std::find(grid.Locked.begin(), grid.Locked.end(), slot) != grid.Locked.end()) {
                 context.Fail(field, "slot is listed twice");
             }
@@ -173,18 +180,18 @@ StoneRow ParseRow(const Context& context, const Value& value, const std::string&
     row.Z = ReadFloat(context, Require(context, value, "z", field + ".z"), field + ".z");
 
     std::string stonesField = field + ".stones";
-    const Value& stones = ReadArray(context, Require(context, value, "stones", stonesField), stonesField);
+    const Value stones = ReadArray(context, Require(context, value, "stones", stonesField), stonesField);
     if (static_cast<int>(stones.Size()) != lanes) {
         context.Fail(stonesField,
                      "has " + std::to_string(stones.Size()) + " entries for " + std::to_string(lanes) + " lanes");
     }
-    for (rapidjson::SizeType lane = 0; lane < stones.Size(); ++lane) {
+    for (size_t lane = 0; lane < stones.Size(); ++lane) {
         std::string kindField = Indexed(stonesField, lane);
-        if (stones[lane].IsNull()) {
+        if (stones.Element(lane).IsNull()) {
             row.Kinds.push_back(std::nullopt);
             continue;
         }
-        std::string_view name = ReadString(context, stones[lane], kindField);
+        const std::string name = ReadString(context, stones.Element(lane), kindField);
         std::optional<StoneKind> kind = ParseStoneKind(name);
         if (!kind) {
             context.Fail(kindField, "unknown stone kind " + Quoted(name) + " (level1 ... level6, or null)");
@@ -193,12 +200,12 @@ StoneRow ParseRow(const Context& context, const Value& value, const std::string&
     }
 
     row.Gems.assign(row.Kinds.size(), false);
-    if (const Value* gems = Optional(value, "gems")) {
+    if (const std::optional<Value> gems = Optional(value, "gems")) {
         std::string gemsField = field + ".gems";
         ReadArray(context, *gems, gemsField);
-        for (rapidjson::SizeType i = 0; i < gems->Size(); ++i) {
+        for (size_t i = 0; i < gems->Size(); ++i) {
             std::string gemField = Indexed(gemsField, i);
-            int lane = ReadInt(context, (*gems)[i], gemField, 0, lanes - 1);
+            int lane = ReadInt(context, gems->Element(i), gemField, 0, lanes - 1);
             if (!row.Kinds[lane]) {
                 context.Fail(gemField, "lane " + std::to_string(lane) + " has no stone in this row");
             }
@@ -219,7 +226,7 @@ BuffPatch ParseBuff(const Context& context, const Value& value, const std::strin
     buff.Lane = ReadInt(context, Require(context, value, "lane", field + ".lane"), field + ".lane", 0, level.Lanes - 1);
 
     std::string effectField = field + ".effect";
-    std::string_view effectName = ReadString(context, Require(context, value, "effect", effectField), effectField);
+    const std::string effectName = ReadString(context, Require(context, value, "effect", effectField), effectField);
     std::optional<BuffEffect> effect = ParseBuffEffect(effectName);
     if (!effect) {
         context.Fail(effectField, "unknown effect " + Quoted(effectName) + " (MovementSpeed, DiggingSpeed, Income)");
@@ -233,7 +240,7 @@ BuffPatch ParseBuff(const Context& context, const Value& value, const std::strin
     }
 
     std::string rowsField = field + ".rows";
-    const Value& rows = Require(context, value, "rows", rowsField);
+    const Value rows = Require(context, value, "rows", rowsField);
     if (!rows.IsArray() || rows.Size() != 2) {
         context.Fail(rowsField, "expected [first, last]");
     }
@@ -241,8 +248,8 @@ BuffPatch ParseBuff(const Context& context, const Value& value, const std::strin
     if (lastRow < 0) {
         context.Fail(rowsField, "the level has no stone rows to cover");
     }
-    buff.FirstRow = ReadInt(context, rows[0], rowsField + "[0]", 0, lastRow);
-    buff.LastRow = ReadInt(context, rows[1], rowsField + "[1]", buff.FirstRow, lastRow);
+    buff.FirstRow = ReadInt(context, rows.Element(0), rowsField + "[0]", 0, lastRow);
+    buff.LastRow = ReadInt(context, rows.Element(1), rowsField + "[1]", buff.FirstRow, lastRow);
     bool coversStone = false;
     for (int r = buff.FirstRow; r <= buff.LastRow; ++r) {
         coversStone = coversStone || level.Rows[r].Kinds[buff.Lane].has_value();
@@ -255,14 +262,13 @@ BuffPatch ParseBuff(const Context& context, const Value& value, const std::strin
 
 LevelDescription ParseLevel(Context& context, const Value& value) {
     ReadObject(context, value, "level");
-    const Value& idValue = Require(context, value, "id", "id");
-    std::string id(ReadString(context, idValue, "id"));
+    const std::string id = ReadString(context, Require(context, value, "id", "id"), "id");
     if (!IsFileSafeId(id)) {
         context.Fail("id", Quoted(id) + " is not a plain file name (letters, digits, '-', '_')");
     }
     context.Rename("level " + Quoted(id));
     RejectUnknownMembers(context, "", value, {"id", "note", "lanes", "grid", "rows", "buffs", "endStone"});
-    if (const Value* note = Optional(value, "note")) {
+    if (const std::optional<Value> note = Optional(value, "note")) {
         ReadString(context, *note, "note");
     }
 
@@ -271,10 +277,10 @@ LevelDescription ParseLevel(Context& context, const Value& value) {
     level.Lanes = ReadInt(context, Require(context, value, "lanes", "lanes"), "lanes", 1, MAX_LANES);
     level.Grid = ParseGrid(context, Require(context, value, "grid", "grid"));
 
-    const Value& rows = ReadArray(context, Require(context, value, "rows", "rows"), "rows");
-    for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
+    const Value rows = ReadArray(context, Require(context, value, "rows", "rows"), "rows");
+    for (size_t i = 0; i < rows.Size(); ++i) {
         std::string field = Indexed("rows", i);
-        StoneRow row = ParseRow(context, rows[i], field, level.Lanes);
+        StoneRow row = ParseRow(context, rows.Element(i), field, level.Lanes);
         if (level.Rows.empty() && row.Z < MIN_FIRST_ROW_Z) {
             context.Fail(field + ".z", "the first row must stand at z >= 3 (clear of the lane slot)");
         }
@@ -284,7 +290,7 @@ LevelDescription ParseLevel(Context& context, const Value& value) {
         level.Rows.push_back(std::move(row));
     }
 
-    const Value& endStone = ReadObject(context, Require(context, value, "endStone", "endStone"), "endStone");
+    const Value endStone = ReadObject(context, Require(context, value, "endStone", "endStone"), "endStone");
     RejectUnknownMembers(context, "endStone", endStone, {"z", "health"});
     level.EndStoneZ = ReadFloat(context, Require(context, endStone, "z", "endStone.z"), "endStone.z");
     float lastZ = level.Rows.empty() ? MIN_FIRST_ROW_Z - MIN_ROW_SPACING : level.Rows.back().Z;
@@ -294,11 +300,11 @@ LevelDescription ParseLevel(Context& context, const Value& value) {
     level.EndStoneHealth =
         ReadInt(context, Require(context, endStone, "health", "endStone.health"), "endStone.health", 1, 1'000'000'000);
 
-    if (const Value* buffs = Optional(value, "buffs")) {
+    if (const std::optional<Value> buffs = Optional(value, "buffs")) {
         ReadArray(context, *buffs, "buffs");
-        for (rapidjson::SizeType i = 0; i < buffs->Size(); ++i) {
+        for (size_t i = 0; i < buffs->Size(); ++i) {
             std::string field = Indexed("buffs", i);
-            BuffPatch buff = ParseBuff(context, (*buffs)[i], field, level);
+            BuffPatch buff = ParseBuff(context, buffs->Element(i), field, level);
             for (size_t other = 0; other < level.Buffs.size(); ++other) {
                 const BuffPatch& o = level.Buffs[other];
                 if (o.Lane == buff.Lane && buff.FirstRow <= o.LastRow && o.FirstRow <= buff.LastRow) {
@@ -323,25 +329,26 @@ const char* BuffEffectName(BuffEffect effect) {
 }
 
 std::vector<LevelDescription> ParseLevelDescriptions(std::string_view json) {
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(json.data(), json.size());
+    JsonDocument document;
+    std::string reason;
+    size_t offset = 0;
     Context context("description");
-    if (document.HasParseError()) {
-        context.Fail("offset " + std::to_string(document.GetErrorOffset()),
-                     std::string("not valid JSON: ") + rapidjson::GetParseError_En(document.GetParseError()));
+    if (!document.Parse(json, reason, offset)) {
+        context.Fail("offset " + std::to_string(offset), "not valid JSON: " + reason);
     }
-    ReadObject(context, document, "top level");
-    RejectUnknownMembers(context, "", document, {"levels"});
-    const Value& levels = ReadArray(context, Require(context, document, "levels", "levels"), "levels");
-    if (levels.Empty()) {
+    const Value root = document.Root();
+    ReadObject(context, root, "top level");
+    RejectUnknownMembers(context, "", root, {"levels"});
+    const Value levels = ReadArray(context, Require(context, root, "levels", "levels"), "levels");
+    if (levels.Size() == 0) {
         context.Fail("levels", "no levels");
     }
 
     std::vector<LevelDescription> result;
     std::set<std::string> ids;
-    for (rapidjson::SizeType i = 0; i < levels.Size(); ++i) {
+    for (size_t i = 0; i < levels.Size(); ++i) {
         Context levelContext(Indexed("levels", i));
-        LevelDescription level = ParseLevel(levelContext, levels[i]);
+        LevelDescription level = ParseLevel(levelContext, levels.Element(i));
         if (!ids.insert(level.Id).second) {
             levelContext.Fail("id", "another level has this id");
         }

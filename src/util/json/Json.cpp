@@ -273,6 +273,28 @@ bool ReadInteger(const JsonNode& node, Integer& out, JsonReadError& error, const
     return true;
 }
 
+template <typename Real>
+bool ReadReal(const JsonNode& node, Real& out, JsonReadError& error, const char* kind) {
+    if (node.Type != Kind::Number) {
+        error.Fail(node.Type == Kind::Null ? "expected a number, found null" : "expected a number");
+        return false;
+    }
+    const std::string_view text = TextOf(node);
+    Real value = 0;
+    const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result == std::errc::result_out_of_range && IsBelowOne(text)) {
+        value = text.starts_with('-') ? -Real{0} : Real{0}; // too small for the type: the nearest value is zero
+    } else if (result == std::errc::result_out_of_range || !std::isfinite(value)) {
+        error.Fail(std::string("number out of range for a ") + kind);
+        return false;
+    } else if (result != std::errc() || end != text.data() + text.size()) {
+        error.Fail("expected a number");
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 } // namespace
 
 bool JsonValue::IsNull() const {
@@ -283,6 +305,12 @@ bool JsonValue::IsObject() const {
 }
 bool JsonValue::IsArray() const {
     return _node->Type == Kind::Array;
+}
+bool JsonValue::IsNumber() const {
+    return _node->Type == Kind::Number;
+}
+bool JsonValue::IsString() const {
+    return _node->Type == Kind::String;
 }
 
 std::optional<JsonValue> JsonValue::FindMember(std::string_view name) const {
@@ -323,24 +351,11 @@ bool JsonValue::Read(int64_t& out, JsonReadError& error) const {
 }
 
 bool JsonValue::Read(float& out, JsonReadError& error) const {
-    if (_node->Type != Kind::Number) {
-        error.Fail(_node->Type == Kind::Null ? "expected a number, found null" : "expected a number");
-        return false;
-    }
-    const std::string_view text = TextOf(*_node);
-    float value = 0;
-    const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result == std::errc::result_out_of_range && IsBelowOne(text)) {
-        value = text.starts_with('-') ? -0.0f : 0.0f; // too small for a float: the nearest float is zero
-    } else if (result == std::errc::result_out_of_range || !std::isfinite(value)) {
-        error.Fail("number out of range for a float");
-        return false;
-    } else if (result != std::errc() || end != text.data() + text.size()) {
-        error.Fail("expected a number");
-        return false;
-    }
-    out = value;
-    return true;
+    return ReadReal(*_node, out, error, "float");
+}
+
+bool JsonValue::Read(double& out, JsonReadError& error) const {
+    return ReadReal(*_node, out, error, "double");
 }
 
 bool JsonValue::Read(bool& out, JsonReadError& error) const {
@@ -369,10 +384,21 @@ JsonDocument::JsonDocument() = default;
 JsonDocument::~JsonDocument() = default;
 
 bool JsonDocument::Parse(std::string_view text, std::string& error) {
+    std::string reason;
+    size_t offset = 0;
+    if (!Parse(text, reason, offset)) {
+        error = reason + " (at offset " + std::to_string(offset) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool JsonDocument::Parse(std::string_view text, std::string& reason, size_t& offset) {
     // Parsed in place in a copy of its own: strings are then used where they lie instead of being copied a
     // character at a time. The copy ends at the first NUL, so a NUL inside the text is refused first.
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        error = "A NUL character inside the text. (at offset " + std::to_string(nul) + ")";
+        reason = "A NUL character inside the text.";
+        offset = nul;
         return false;
     }
     _text.assign(text.data(), text.size());
@@ -383,15 +409,10 @@ bool JsonDocument::Parse(std::string_view text, std::string& error) {
     rapidjson::InsituStringStream stream(_text.data());
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<FLAGS>(stream, builder);
-    if (builder.TooDeep()) {
-        error = "Arrays and objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels. (at offset " +
-                std::to_string(result.Offset()) + ")";
-        _nodes.clear();
-        return false;
-    }
-    if (result.IsError()) {
-        error = std::string(rapidjson::GetParseError_En(result.Code())) + " (at offset " +
-                std::to_string(result.Offset()) + ")";
+    if (builder.TooDeep() || result.IsError()) {
+        reason = builder.TooDeep() ? "Arrays and objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels."
+                                   : std::string(rapidjson::GetParseError_En(result.Code()));
+        offset = result.Offset();
         _nodes.clear();
         return false;
     }

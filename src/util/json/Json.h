@@ -78,6 +78,8 @@ public:
     bool IsNull() const;
     bool IsObject() const;
     bool IsArray() const;
+    bool IsNumber() const;
+    bool IsString() const;
     std::optional<JsonValue> FindMember(std::string_view name) const; // none when the object has no such member
     size_t Size() const;                                              // elements of an array, members of an object
     JsonValue Element(size_t index) const;
@@ -91,6 +93,7 @@ public:
     bool Read(int32_t& out, JsonReadError& error) const;
     bool Read(int64_t& out, JsonReadError& error) const;
     bool Read(float& out, JsonReadError& error) const;
+    bool Read(double& out, JsonReadError& error) const; // as a float: the double nearest to the written number
     bool Read(bool& out, JsonReadError& error) const;
     bool Read(std::string& out, JsonReadError& error) const;
 
@@ -115,6 +118,8 @@ public:
 
     // False when the text is not JSON, or nests too deep, with the reason and the byte offset in error.
     bool Parse(std::string_view text, std::string& error);
+    // As Parse, with the reason ("Invalid value.") and the byte offset apart, for messages of their own form.
+    bool Parse(std::string_view text, std::string& reason, size_t& offset);
     JsonValue Root() const; // only after a successful Parse
 
 private:

@@ -25,11 +25,16 @@ TEST(PoolContainerJson, ReadsEntriesInOrder) {
 
 TEST(PoolContainerJson, SaysWhatIsWrongWithABrokenContainer) {
     struct Case {
-        const char* Text;
-        const char* Error;
+        std::string Text;
+        std::string Error;
     };
     const Case rows[] = {
-        {R"({"PoolDataList": [)", "not JSON: "},
+        {R"({"PoolDataList": [)", "not JSON: Invalid value. at offset 18"},
+        {std::string(200'000, '['), "not JSON: Arrays and objects nested deeper than 64 levels. at offset 64"},
+        {R"({"PoolDataList": [{"TemplateId": 0e300, "Template": "A"}]})",
+         "PoolDataList[0].TemplateId: expected non-empty text"},
+        {R"({"PoolDataList": [{"TemplateId": null, "Template": "A"}]})",
+         "PoolDataList[0].TemplateId: expected non-empty text"},
         {R"([])", "expected an object with a PoolDataList"},
         {R"({"PoolDataList": {}})", "PoolDataList: expected a list"},
         {R"({"PoolDataList": [{"TemplateId": "a", "Template": "A"}, 3]})", "PoolDataList[1]: expected an object"},
@@ -40,7 +45,7 @@ TEST(PoolContainerJson, SaysWhatIsWrongWithABrokenContainer) {
          "PoolDataList[0].TemplateId: expected non-empty text"},
     };
     for (const Case& row : rows) {
-        SCOPED_TRACE(row.Text);
+        SCOPED_TRACE(row.Text.substr(0, 80));
         std::string error;
         EXPECT_FALSE(PoolContainer::FromJson(row.Text, error));
         EXPECT_TRUE(error.starts_with(row.Error)) << error;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -283,6 +284,84 @@ TEST(RemoteConfigService, AFetchWithinTheMinimumIntervalReadsNothing) {
     EXPECT_EQ(again.Status(), RemoteConfig::TaskStatus::RanToCompletion); // at once, from what was fetched
     EXPECT_FALSE(service.ActivateAsync().Result());
     EXPECT_EQ(service.GetValue("B").LongValue(), 2);
+}
+
+// Numbers read exactly from their text and given in their shortest form; values other than strings, bools and
+// numbers are given as their JSON text.
+TEST(RemoteConfigService, GivesEachValueOfTheFileAsItsText) {
+    Engine::Testing::TempFolder folder;
+    RemoteConfigService service(folder.Path() / "remote.json");
+    std::ofstream(service.Source()) << R"({"Zero300": 0e300, "Zero59": 0e59, "NegativeZero": -0e10, "Half": 2.50,
+        "Large": 1e300, "Long": -9223372036854775808, "Wide": 123456789012345678901, "Tiny": 1e-400,
+        "Text": "a\"b", "Flag": false, "Nothing": null, "List": [1, 2.50, 0e59, "x\n", null, {"k": true}],
+        "Twice": 1, "Twice": 2})";
+    const auto fetch = service.FetchAsync();
+    service.WaitForPendingFetch();
+    ASSERT_EQ(fetch.Status(), RemoteConfig::TaskStatus::RanToCompletion) << fetch.Error();
+    ASSERT_TRUE(service.ActivateAsync().Result());
+
+    const std::pair<const char*, const char*> rows[] = {
+        {"Zero300", "0"},
+        {"Zero59", "0"},
+        {"NegativeZero", "-0"},
+        {"Half", "2.5"},
+        {"Large", "1e+300"},
+        {"Long", "-9223372036854775808"},
+        {"Wide", "123456789012345683968"},
+        {"Tiny", "0"},
+        {"Text", "a\"b"},
+        {"Flag", "false"},
+        {"Nothing", "null"},
+        {"List", R"([1,2.5,0.0,"x\n",null,{"k":true}])"},
+        {"Twice", "2"},
+    };
+    for (const auto& [key, text] : rows) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(service.GetValue(key).Source(), RemoteConfig::ValueSource::Remote);
+        EXPECT_EQ(service.GetValue(key).StringValue(), text);
+    }
+    EXPECT_EQ(service.GetValue("Zero59").DoubleValue(), 0.0);
+    EXPECT_EQ(service.GetValue("Zero300").LongValue(), 0);
+}
+
+// A file the fetch cannot use fails it with the file's name and the fault, and leaves the active values as they were.
+TEST(RemoteConfigService, AnUnusableFileFailsTheFetchNamingTheFileAndTheFault) {
+    Engine::Testing::TempFolder folder;
+    struct Row {
+        const char* Label;
+        std::string Json;
+        std::string Fault;
+    };
+    const Row rows[] = {
+        {"nested 200000 deep", std::string(200'000, '['),
+         " is not valid JSON (offset 64: Arrays and objects nested deeper than 64 levels.)"},
+        {"nested in a member", std::string(R"({"A":)").append(200'000, '['),
+         " is not valid JSON (offset 68: Arrays and objects nested deeper than 64 levels.)"},
+        {"cut short", R"({"A": [)", " is not valid JSON (offset 7: Invalid value.)"},
+        {"not an object", "[1]", " does not hold a JSON object of keys and values"},
+        {"number beyond a double", R"({"A": 1, "B": 1.8e308})",
+         ": the value of \"B\" holds a number out of range for a double"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Label);
+        RemoteConfigService service(folder.Path() / "remote.json");
+        service.SetConfigSettingsAsync({10000, 0});
+        std::ofstream(service.Source()) << R"({"A": 5})";
+        service.FetchAsync();
+        service.WaitForPendingFetch();
+        ASSERT_TRUE(service.ActivateAsync().Result());
+
+        std::ofstream(service.Source(), std::ios::trunc) << row.Json;
+        const auto fetch = service.FetchAsync();
+        service.WaitForPendingFetch();
+        EXPECT_EQ(fetch.Status(), RemoteConfig::TaskStatus::Faulted);
+        std::string expected = "Remote configuration file \"";
+        expected.append(service.Source().string()).append("\"").append(row.Fault);
+        EXPECT_EQ(fetch.Error(), expected);
+        EXPECT_EQ(service.Info().LastFetchStatus, RemoteConfig::FetchStatus::Failure);
+        EXPECT_FALSE(service.ActivateAsync().Result());
+        EXPECT_EQ(service.GetValue("A").LongValue(), 5);
+    }
 }
 
 TEST(ConfigValue, ConvertsByTheServicesRules) {

@@ -68,8 +68,16 @@ struct BadCase {
 };
 
 TEST(LevelDescription, BadInputNamesTheLevelAndTheField) {
+    // The top object, the level list and the level are open where the note starts: 61 more levels are allowed.
+    const std::string deepInALevel = Describe(Edited(R"("lanes")", R"("note": )" + std::string(200'000, '[')));
+    const size_t deepInALevelOffset = deepInALevel.find('[', deepInALevel.find("note")) + 61;
     const std::vector<BadCase> cases = {
         {"not JSON", R"({"levels": [)", "description: offset 12: not valid JSON: Invalid value."},
+        {"nested 200000 deep", std::string(200'000, '['),
+         "description: offset 64: not valid JSON: Arrays and objects nested deeper than 64 levels."},
+        {"nested 200000 deep in a level", deepInALevel,
+         "description: offset " + std::to_string(deepInALevelOffset) +
+             ": not valid JSON: Arrays and objects nested deeper than 64 levels."},
         {"no level list", "{}", "description: levels: missing"},
         {"empty level list", R"({"levels": []})", "description: levels: no levels"},
         {"unknown top member", R"({"levels": [], "level": 1})", "description: level: unknown member"},
@@ -97,6 +105,19 @@ TEST(LevelDescription, BadInputNamesTheLevelAndTheField) {
         {"end stone kind in a row", Describe(Edited(R"("level2")", R"("end")")),
          R"(level "7": rows[0].stones[1]: unknown stone kind "end" (level1 ... level6, or null))"},
         {"row z as text", Describe(Edited(R"("z": 4)", R"("z": "4")")), R"(level "7": rows[0].z: expected a number)"},
+        {"row z null", Describe(Edited(R"("z": 4)", R"("z": null)")), R"(level "7": rows[0].z: expected a number)"},
+        {"row z beyond a double", Describe(Edited(R"("z": 4)", R"("z": 1.8e308)")),
+         R"(level "7": rows[0].z: expected a number of reasonable size)"},
+        {"row z too far", Describe(Edited(R"("z": 4)", R"("z": 1000001)")),
+         R"(level "7": rows[0].z: expected a number of reasonable size)"},
+        {"first row at zero with a large exponent", Describe(Edited(R"("z": 4)", R"("z": 0e59)")),
+         R"(level "7": rows[0].z: the first row must stand at z >= 3 (clear of the lane slot))"},
+        {"buff of no amount with a large exponent", Describe(Edited(R"("amount": 25)", R"("amount": 0e300)")),
+         R"(level "7": buffs[0].amount: must be above 0)"},
+        {"lanes with a fraction", Describe(Edited(R"("lanes": 2)", R"("lanes": 2.0)")),
+         R"(level "7": lanes: expected an integer)"},
+        {"lanes beyond an integer", Describe(Edited(R"("lanes": 2)", R"("lanes": 4294967298)")),
+         R"(level "7": lanes: expected an integer)"},
         {"first row on the lane slot", Describe(Edited(R"("z": 4)", R"("z": 2)")),
          R"(level "7": rows[0].z: the first row must stand at z >= 3 (clear of the lane slot))"},
         {"rows too close", Describe(Edited(R"("z": 7)", R"("z": 6)")),
@@ -131,6 +152,29 @@ TEST(LevelDescription, BadInputNamesTheLevelAndTheField) {
     for (const BadCase& row : cases) {
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(row.Expected, ErrorOf(row.Description));
+    }
+}
+
+// Each number is the double nearest to its text, narrowed to a float as the generator stores it.
+TEST(LevelDescription, ReadsNumbersExactlyFromTheirText) {
+    struct Row {
+        const char* Text;
+        float Expected;
+    };
+    const Row rows[] = {
+        {"11", 11.0f},
+        {"1.1e1", 11.0f},
+        {"110000000000000000000000000000e-28", 11.0f},
+        {"11.000000000000000000000000000000000000000000000000000000000001", 11.0f},
+        {"12.1", 12.1f},
+        {"0.0000000000000000000000000000000000000000000000000000000000121e60", 12.1f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Text);
+        const std::vector<LevelDescription> levels =
+            ParseLevelDescriptions(Describe(Edited(R"("z": 11)", std::string(R"("z": )") + row.Text)));
+        ASSERT_EQ(1u, levels.size());
+        EXPECT_EQ(row.Expected, levels[0].EndStoneZ);
     }
 }
 

@@ -310,3 +310,94 @@ TEST(Json, DeepNestingIsRefusedWithTheDepthAsTheReason) {
     const std::string deepest = "{\"unknown\":" + NestedArrays(LIMIT - 1) + ",\"flag\":true}";
     EXPECT_TRUE(Json::Read<Sample>(deepest).flag);
 }
+
+TEST(JsonDocument, ReadsDoublesFromTheirTextExactly) {
+    struct Row {
+        const char* Text;
+        double Expected;
+    };
+    const Row rows[] = {
+        {"0e300", 0.0},
+        {"0e59", 0.0},
+        {"-0e10", -0.0},
+        {"1e-400", 0.0},
+        {"0.1", 0.1},
+        {"9007199254740993", 9007199254740992.0}, // halfway: to the even neighbour
+        {"2.2250738585072014e-308", std::numeric_limits<double>::min()},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Text);
+        Json::JsonDocument document;
+        std::string error;
+        ASSERT_TRUE(document.Parse(row.Text, error)) << error;
+        EXPECT_TRUE(document.Root().IsNumber());
+        double read = 1;
+        Json::JsonReadError readError;
+        ASSERT_TRUE(document.Root().Read(read, readError)) << readError.Describe();
+        EXPECT_EQ(0, std::memcmp(&row.Expected, &read, sizeof read)) << read;
+    }
+
+    struct Refused {
+        const char* Text;
+        const char* Error;
+    };
+    const Refused refused[] = {
+        {"1.8e308", "number out of range for a double"},
+        {"-1.8e308", "number out of range for a double"},
+        {"null", "expected a number, found null"},
+        {R"("1")", "expected a number"},
+    };
+    for (const Refused& row : refused) {
+        SCOPED_TRACE(row.Text);
+        Json::JsonDocument document;
+        std::string error;
+        ASSERT_TRUE(document.Parse(row.Text, error)) << error;
+        double read = 1;
+        Json::JsonReadError readError;
+        EXPECT_FALSE(document.Root().Read(read, readError));
+        EXPECT_EQ(row.Error, readError.Describe());
+        EXPECT_EQ(1, read);
+    }
+}
+
+TEST(JsonDocument, TellsNumbersAndStringsFromOtherValues) {
+    Json::JsonDocument document;
+    std::string error;
+    ASSERT_TRUE(document.Parse(R"([1, "1", null, true, [], {}])", error)) << error;
+    const Json::JsonValue root = document.Root();
+    const bool numbers[] = {true, false, false, false, false, false};
+    const bool strings[] = {false, true, false, false, false, false};
+    for (size_t i = 0; i < root.Size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(numbers[i], root.Element(i).IsNumber());
+        EXPECT_EQ(strings[i], root.Element(i).IsString());
+    }
+}
+
+TEST(JsonDocument, GivesTheReasonAndTheOffsetOfAFailedParseApart) {
+    struct Row {
+        std::string Text;
+        const char* Reason;
+        size_t Offset;
+    };
+    const Row rows[] = {
+        {R"({"a": [)", "Invalid value.", 7},
+        {"", "The document is empty.", 0},
+        {std::string(200'000, '['), "Arrays and objects nested deeper than 64 levels.", 64},
+        {std::string("[1,\0]", 5), "A NUL character inside the text.", 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Text.substr(0, 16));
+        Json::JsonDocument document;
+        std::string reason;
+        size_t offset = 1234;
+        EXPECT_FALSE(document.Parse(row.Text, reason, offset));
+        EXPECT_EQ(row.Reason, reason);
+        EXPECT_EQ(row.Offset, offset);
+        std::string joined;
+        EXPECT_FALSE(document.Parse(row.Text, joined));
+        EXPECT_EQ(std::string(row.Reason) + " (at offset " + std::to_string(row.Offset) + ")", joined);
+    }
+}
