@@ -32,6 +32,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     if (options.HighDpi) {
         SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2"); // elsewhere the window flag is enough
     }
+    if (options.Renderer == RendererKind::Software) {
+        // Without this SDL may show a software drawing through a GPU texture, which is what software was to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogSdlError("no video");
         return nullptr;

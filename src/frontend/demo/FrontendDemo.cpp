@@ -29,6 +29,8 @@ namespace {
 using Engine::Color;
 using Engine::Vector2;
 
+constexpr int START_COINS = 150;
+
 struct DemoOptions {
     Frontend::ShellOptions Shell;
     int Level = 1;
@@ -136,13 +138,17 @@ struct DemoHud {
     }
 };
 
-// A start that shows play at once: two miners bought, one of them on the lane's slot.
+// A start that shows play at once: some coin, four miners bought, two of them merged and the result on the lane's
+// slot.
 void Prepare(Game::Integration::GameplayFixture& game) {
-    Game::Entities::MinerCharacter* first = game.Buy();
-    game.Buy();
-    if (first && !game.LaneList().empty()) {
-        game.Drag(first->GetTransform().Position(), Game::Integration::GameplayFixture::SlotPosition(game.LaneSlot(0)));
+    game.PlayerData().SetCoin(START_COINS);
+    Game::Entities::MinerCharacter* bought[4] = {game.Buy(), game.Buy(), game.Buy(), game.Buy()};
+    if (!bought[0] || !bought[1] || game.LaneList().empty()) {
+        return;
     }
+    const Engine::Vector3 merged = bought[1]->GetTransform().Position();
+    game.Drag(bought[0]->GetTransform().Position(), merged);
+    game.Drag(merged, Game::Integration::GameplayFixture::SlotPosition(game.LaneSlot(0)));
 }
 
 } // namespace
@@ -176,10 +182,11 @@ int main(int argc, char** argv) {
         hud.Refresh(game);
         shell->Draw();
         ++frame;
-        if (options->Frames && frame >= *options->Frames) {
+        if (!options->Frames) {
+            shell->Present();
+        } else if (frame >= *options->Frames) {
             break;
         }
-        shell->Present();
     }
     int status = 0;
     if (!options->ScreenshotPath.empty() && !shell->SaveScreenshot(options->ScreenshotPath)) {
