@@ -83,6 +83,19 @@ bool Shell::PumpEvents() {
     return !_quit;
 }
 
+bool Shell::RunFrame(const std::function<void(float seconds)>& step) {
+    if (!PumpEvents()) {
+        return false;
+    }
+    const float seconds = NextFrameSeconds();
+    if (step) {
+        step(seconds);
+    }
+    Draw();
+    Present();
+    return true;
+}
+
 void Shell::SetPaused(bool paused) {
     if (paused == _paused) {
         return;

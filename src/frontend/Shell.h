@@ -47,6 +47,8 @@ struct ShellOptions {
 //         shell->Present();
 //     }
 //
+// or, the same loop in one call a frame: while (shell->RunFrame([&](float seconds) { world.Step(seconds); })) {}
+//
 // Before each frame, PumpEvents sets the world's screen size from the window, so the camera, the canvases and the
 // pointer positions all agree. F11 (or Alt+Return) toggles fullscreen.
 class Shell {
@@ -71,6 +73,9 @@ public:
 
     // Handles every waiting event; false once quitting was asked for.
     bool PumpEvents();
+    // One frame of the loop above: pump, step (with the frame's real seconds), draw, present. False, without
+    // stepping, once quitting was asked for.
+    bool RunFrame(const std::function<void(float seconds)>& step);
     // Handles one event as PumpEvents does (tests feed events through here).
     void HandleEvent(const SDL_Event& event);
     // Real seconds since the previous call, at most MAX_FRAME_SECONDS; the first call gives one 60th.
@@ -91,8 +96,8 @@ public:
 
     Window& GetWindow() { return *_window; }
     TextPainter& Text() { return *_text; }
-    WorldRenderer& World() { return *_worldRenderer; }
-    UiRenderer& Ui() { return *_uiRenderer; }
+    WorldRenderer& GetWorldRenderer() { return *_worldRenderer; }
+    UiRenderer& GetUiRenderer() { return *_uiRenderer; }
     InputBridge& Input() { return _input; }
     AudioOutput* Audio() { return _audio.get(); }
     ControllerHaptics* Haptics() { return _haptics.get(); }

@@ -175,6 +175,24 @@ TEST_F(ShellLife, AScreenshotIsAPngOfTheDrawing) {
     EXPECT_TRUE(log.ContainsSubstring("/nonexistent-folder/shot.png"));
 }
 
+TEST_F(ShellLife, RunFrameStepsDrawsAndStopsOnQuit) {
+    CameraWorld scene;
+    _shell->Attach(scene.World);
+    std::vector<float> steps;
+    const auto step = [&](float seconds) {
+        steps.push_back(seconds);
+        scene.World.Step(seconds);
+    };
+    EXPECT_TRUE(_shell->RunFrame(step));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(_shell->RunFrame(step));
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_FLOAT_EQ(steps[0], 1.0f / 60);
+    EXPECT_EQ(scene.World.GetTime().FrameCount(), 1);
+}
+
 TEST_F(ShellLife, FrameTimesAreRealAndCapped) {
     EXPECT_FLOAT_EQ(_shell->NextFrameSeconds(), 1.0f / 60);
     const float next = _shell->NextFrameSeconds();

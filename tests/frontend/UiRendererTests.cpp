@@ -82,7 +82,7 @@ protected:
         SDL_Renderer* renderer = _shell->GetWindow().Renderer();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        _shell->Ui().Draw(_ui.World, _shell->Mapping());
+        _shell->GetUiRenderer().Draw(_ui.World, _shell->Mapping());
         return Screenshot::Read(renderer).value_or(PixelImage{});
     }
 
@@ -252,7 +252,7 @@ TEST_F(UiDrawing, TheDrawListComesFromEveryCanvasInOrder) {
     const PixelImage image = Draw();
     EXPECT_TRUE(Near(image.At(270, 480), Color::FromHex(0x00ff00), 1));
     EXPECT_TRUE(Near(image.At(270 - 80, 480), Color::FromHex(0xff0000), 1));
-    EXPECT_EQ(_shell->Ui().LastItemCount(), 2u);
+    EXPECT_EQ(_shell->GetUiRenderer().LastItemCount(), 2u);
 }
 
 } // namespace

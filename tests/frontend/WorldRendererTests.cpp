@@ -52,7 +52,7 @@ protected:
         _shell->UpdateMapping();
         _shell->Draw(); // the UI would hide nothing here, but the checks below are of the world alone
         SDL_RenderClear(_shell->GetWindow().Renderer());
-        _shell->World().Draw(_game.World(), _shell->Mapping());
+        _shell->GetWorldRenderer().Draw(_game.World(), _shell->Mapping());
         std::optional<PixelImage> image = Screenshot::Read(_shell->GetWindow().Renderer());
         ASSERT_TRUE(image.has_value());
         _image = std::move(*image);
@@ -122,7 +122,7 @@ TEST_F(LevelDrawing, StonesAndTheEndStoneStandOnTheRoad) {
 TEST_F(LevelDrawing, TheScreenOutsideTheLevelIsTheCameraBackground) {
     const SDL_Color corner = _image.At(2, _image.Height - 3);
     EXPECT_TRUE(Near(corner, _game.Camera().BackgroundColor(), 1)) << Describe(corner);
-    EXPECT_GT(_shell->World().LastStats().Visuals, 20u);
+    EXPECT_GT(_shell->GetWorldRenderer().LastStats().Visuals, 20u);
 }
 
 // The renderer's projection is the camera's own, through the screen mapping, letterboxed or not.
@@ -156,7 +156,7 @@ protected:
     PixelImage Draw() {
         _shell->UpdateMapping();
         SDL_RenderClear(_shell->GetWindow().Renderer());
-        _shell->World().Draw(_scene.World, _shell->Mapping());
+        _shell->GetWorldRenderer().Draw(_scene.World, _shell->Mapping());
         return Screenshot::Read(_shell->GetWindow().Renderer()).value_or(PixelImage{});
     }
 
@@ -223,7 +223,7 @@ TEST_F(SceneDrawing, NothingBehindTheCameraOrDisabledOrInactiveDraws) {
     _scene.Add("Inactive", VisualShape::Box, {1, 0.5f, 0}, {1, 1, 1}, colour).GetGameObject().SetActive(false);
     const PixelImage image = Draw();
     EXPECT_EQ(CountNear(image, colour), 0);
-    EXPECT_EQ(_shell->World().LastStats().Visuals, 0u);
+    EXPECT_EQ(_shell->GetWorldRenderer().LastStats().Visuals, 0u);
 }
 
 // A road crossing the near plane keeps its part in front of the camera.
@@ -309,7 +309,7 @@ TEST_F(SceneDrawing, PlayingParticlesDrawAndStoppedOnesDoNot) {
     _scene.World.Step(0.3f);
     image = Draw();
     EXPECT_GT(CountPixels(image, 0, 0, image.Width, image.Height, green), 20);
-    EXPECT_EQ(_shell->World().LastStats().Particles, 20u);
+    EXPECT_EQ(_shell->GetWorldRenderer().LastStats().Particles, 20u);
 
     effect.Stop();
     image = Draw();
@@ -332,7 +332,7 @@ TEST_F(SceneDrawing, ALabelIsDrawnOnItsVisual) {
         }
     }
     EXPECT_GT(changed, 15);
-    EXPECT_EQ(_shell->World().LastStats().Labels, 1u);
+    EXPECT_EQ(_shell->GetWorldRenderer().LastStats().Labels, 1u);
 }
 
 TEST_F(SceneDrawing, AWorldWithoutCameraDrawsItsBackgroundOnly) {
@@ -340,8 +340,8 @@ TEST_F(SceneDrawing, AWorldWithoutCameraDrawsItsBackgroundOnly) {
     world.CreateGameObject("Thing").AddComponent<Visual>(VisualShape::Box, Vector3::One(), Color::White());
     _shell->Attach(world);
     _shell->UpdateMapping();
-    _shell->World().Draw(world, _shell->Mapping());
-    EXPECT_EQ(_shell->World().LastStats().Visuals, 0u);
+    _shell->GetWorldRenderer().Draw(world, _shell->Mapping());
+    EXPECT_EQ(_shell->GetWorldRenderer().LastStats().Visuals, 0u);
     _shell->Detach();
 }
 

@@ -1,7 +1,8 @@
 // glimmet-frontend-demo: the desktop front end on a real level, the gameplay put together as the gameplay tests put
 // it together. Click "BUY" for miners, drag one onto the lane's slot, drag equal ones together to merge them.
 //
-//   glimmet-frontend-demo [--level N] [--software] [--fullscreen] [--size WxH] [--frames N] [--screenshot PATH]
+//   glimmet-frontend-demo [--level N] [--frames N] [--screenshot PATH] [front end options: --software, --fullscreen,
+//                         --size WxH, --screen WxH, --font PATH, --mute]
 //
 // With --frames the demo plays N frames of 1/60 s each, as fast as it can, then stops (and saves the screenshot of
 // the last frame when asked): a display-less run with SDL_VIDEODRIVER=offscreen shows what the window would.
@@ -22,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/Shell.h"
+#include "frontend/ShellArguments.h"
 #include "integration/GameplayFixture.h"
 
 namespace {
@@ -46,35 +48,27 @@ bool ReadInt(std::string_view text, int& value) {
 std::optional<DemoOptions> ReadArguments(int argc, char** argv) {
     DemoOptions options;
     for (int i = 1; i < argc; ++i) {
+        std::string error;
+        switch (Frontend::ReadShellArgument(argc, argv, i, options.Shell, error)) {
+        case Frontend::ArgumentResult::Taken:
+            continue;
+        case Frontend::ArgumentResult::Bad:
+            std::fprintf(stderr, "glimmet-frontend-demo: %s\n", error.c_str());
+            return std::nullopt;
+        case Frontend::ArgumentResult::NotMine:
+            break;
+        }
         const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--software") {
-            options.Shell.Window.Renderer = Frontend::RendererKind::Software;
-        } else if (arg == "--fullscreen") {
-            options.Shell.Window.Fullscreen = true;
-        } else if (arg == "--level" && hasValue && ReadInt(argv[i + 1], options.Level) && options.Level >= 1) {
+        int number = 0;
+        if ((arg == "--level" || arg == "--frames") && i + 1 < argc && ReadInt(argv[i + 1], number) && number >= 1) {
             ++i;
-        } else if (arg == "--frames" && hasValue) {
-            int frames = 0;
-            if (!ReadInt(argv[++i], frames) || frames < 1) {
-                std::fprintf(stderr, "glimmet-frontend-demo: --frames wants a positive number, not '%s'\n", argv[i]);
-                return std::nullopt;
+            if (arg == "--level") {
+                options.Level = number;
+            } else {
+                options.Frames = number;
             }
-            options.Frames = frames;
-        } else if (arg == "--screenshot" && hasValue) {
+        } else if (arg == "--screenshot" && i + 1 < argc) {
             options.ScreenshotPath = argv[++i];
-        } else if (arg == "--size" && hasValue) {
-            const std::string_view size = argv[++i];
-            const size_t x = size.find('x');
-            int width = 0;
-            int height = 0;
-            if (x == std::string_view::npos || !ReadInt(size.substr(0, x), width) ||
-                !ReadInt(size.substr(x + 1), height) || width < 1 || height < 1) {
-                std::fprintf(stderr, "glimmet-frontend-demo: --size wants WIDTHxHEIGHT, not '%s'\n", argv[i]);
-                return std::nullopt;
-            }
-            options.Shell.Window.Width = width;
-            options.Shell.Window.Height = height;
         } else {
             std::fprintf(stderr, "glimmet-frontend-demo: unknown or incomplete argument '%s'\n", argv[i]);
             return std::nullopt;
