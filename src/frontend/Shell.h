@@ -74,7 +74,7 @@ public:
     // Handles every waiting event; false once quitting was asked for.
     bool PumpEvents();
     // One frame of the loop above: pump, step (with the frame's real seconds), draw, present. False, without
-    // stepping, once quitting was asked for.
+    // stepping, once quitting was asked for. It steps while paused too: what a pause means is the game's to say.
     bool RunFrame(const std::function<void(float seconds)>& step);
     // Handles one event as PumpEvents does (tests feed events through here).
     void HandleEvent(const SDL_Event& event);

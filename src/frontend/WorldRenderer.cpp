@@ -26,6 +26,7 @@ using Engine::Vector3;
 
 constexpr float FLAT_HEIGHT = 0.06f;  // half the world height below which a thing counts as lying flat
 constexpr float GROUND_LEVEL = 0.15f; // flat things whose top is at most this high lie on the ground
+constexpr float TOP_STEP = 0.001f;    // tops closer than this are level (float sums of offsets and sizes differ)
 constexpr float STRIPE_WHITE = 0.45f; // how much lighter stripes are than their patch
 constexpr float LABEL_SHARE = 0.38f;  // label height, of the visual's smaller footprint side
 constexpr float LABEL_FORWARD = 0.3f; // how far towards the camera a label sits, of that side
@@ -136,8 +137,8 @@ void WorldRenderer::Draw(Engine::World& world, const ScreenMapping& mapping) {
             return a.Ground;
         }
         if (a.Ground) {
-            if (a.Top != b.Top) {
-                return a.Top < b.Top;
+            if (a.TopStep != b.TopStep) {
+                return a.TopStep < b.TopStep;
             }
             return a.Area > b.Area;
         }
@@ -186,15 +187,20 @@ void WorldRenderer::Collect(const Engine::GameObject& object, const Placement& p
             }
         }
     }
-    if (const auto* effect = object.GetComponent<Engine::ParticleEffect>();
-        effect && effect->IsActiveAndEnabled() && effect->IsPlaying()) {
-        Item item;
-        item.Effect = effect;
-        item.Place = place;
-        item.Centre = place.Position;
-        item.Depth = view.ToView(place.Position).z;
-        item.Order = _items.size();
-        _items.push_back(item);
+    if (object.GetComponent<Engine::ParticleEffect>()) {
+        for (const auto& component : object.Components()) {
+            const auto* effect = dynamic_cast<const Engine::ParticleEffect*>(component.get());
+            if (!effect || !effect->IsActiveAndEnabled() || !effect->IsPlaying()) {
+                continue;
+            }
+            Item item;
+            item.Effect = effect;
+            item.Place = place;
+            item.Centre = place.Position;
+            item.Depth = view.ToView(place.Position).z;
+            item.Order = _items.size();
+            _items.push_back(item);
+        }
     }
     for (size_t i = 0; i < transform.ChildCount(); ++i) {
         Collect(transform.GetChild(i).GetGameObject(), place, view);
@@ -217,8 +223,9 @@ void WorldRenderer::AddVisual(const Engine::Visual& visual, const Engine::GameOb
     for (int i = 0; i < 3; ++i) {
         halfHeight += std::fabs(axes[i].y * half[i]);
     }
-    item.Top = item.Centre.y + halfHeight;
-    item.Ground = halfHeight <= FLAT_HEIGHT && item.Top <= GROUND_LEVEL;
+    const float top = item.Centre.y + halfHeight;
+    item.TopStep = static_cast<int>(std::lround(top / TOP_STEP));
+    item.Ground = halfHeight <= FLAT_HEIGHT && top <= GROUND_LEVEL;
     item.Area = std::fabs(half.x * half.z) * 4;
     if (visual.Shape == Engine::VisualShape::Box) {
         if (const auto* material = object.GetComponent<Game::Entities::BuffMaterial>()) {

@@ -78,8 +78,8 @@ private:
         Engine::Vector3 Centre;
         float Depth = 0;
         bool Ground = false;
-        float Top = 0;  // ground things: world height of the top
-        float Area = 0; // ground things: square world units
+        int TopStep = 0; // ground things: world height of the top, in steps of a millimetre
+        float Area = 0;  // ground things: square world units
         size_t Order = 0;
         std::optional<Engine::Vector2> TextureOffset;
     };
