@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -15,6 +16,7 @@ using Models::Stats::BaseStat;
 
 constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
 constexpr int64_t TICKS_PER_SECOND = 10'000'000;
+constexpr size_t QUOTED_TEXT_LIMIT = 64; // a log line shows no more of a damaged text than this many bytes
 
 Engine::Preferences& Store() {
     return Engine::Preferences::Current();
@@ -65,6 +67,83 @@ bool IsDecimalInteger(std::string_view text) {
     return true;
 }
 
+// The stored value for a log line: the integer 5, the float 2.5, the text "5" (cut short when long).
+std::string DescribeStored(std::string_view key) {
+    switch (Store().TypeOf(key)) {
+    case Engine::PreferenceType::Int:
+        return "the integer " + std::to_string(Store().GetInt(key, 0));
+    case Engine::PreferenceType::Float: {
+        char text[32];
+        const auto [end, error] = std::to_chars(std::begin(text), std::end(text), Store().GetFloat(key, 0));
+        return "the float " + std::string(text, error == std::errc() ? end : text);
+    }
+    case Engine::PreferenceType::String: {
+        std::string text = Store().GetString(key, "");
+        if (text.size() > QUOTED_TEXT_LIMIT) {
+            size_t cut = QUOTED_TEXT_LIMIT;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) { // not inside a character
+                --cut;
+            }
+            text.resize(cut);
+            text += "...";
+        }
+        return "the text \"" + text + "\"";
+    }
+    case Engine::PreferenceType::None:
+        break;
+    }
+    return "nothing";
+}
+
+// The first name under which no damaged copy of key is kept yet: key + ".corrupt", then ".corrupt-2", ".corrupt-3"...
+std::string FreeAsideKey(std::string_view key) {
+    const std::string first = Concat(key, CORRUPT_SUFFIX);
+    std::string aside = first;
+    for (int n = 2; Store().HasKey(aside); ++n) {
+        aside = first + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
+// Moves what key holds, in its own type, to a free damaged-copy name (text when the key holds nothing), removes the
+// key and logs the one line that says so.
+void KeepAside(std::string_view key, std::string_view text, std::string_view expected, std::string_view found) {
+    const std::string aside = FreeAsideKey(key);
+    const Engine::PreferenceType type = Store().TypeOf(key);
+    switch (type) {
+    case Engine::PreferenceType::Int:
+        Store().SetInt(aside, Store().GetInt(key, 0));
+        break;
+    case Engine::PreferenceType::Float:
+        Store().SetFloat(aside, Store().GetFloat(key, 0));
+        break;
+    case Engine::PreferenceType::String:
+        Store().SetString(aside, Store().GetString(key, ""));
+        break;
+    case Engine::PreferenceType::None:
+        Store().SetString(aside, text);
+        break;
+    }
+    const bool isText = type == Engine::PreferenceType::String || type == Engine::PreferenceType::None;
+    std::string line = "Damaged save data under \"" + std::string(key) + "\": expected " + std::string(expected);
+    if (!found.empty()) {
+        line.append(", found ").append(found);
+    }
+    line.append(isText ? "; its text" : "; its value").append(" was moved to \"").append(aside).append("\"");
+    Engine::Log::Error(line);
+    Store().DeleteKey(key);
+}
+
+// True when key holds a value of the type or nothing at all; a value of another type is damage, kept aside.
+bool HoldsTypeOrNothing(std::string_view key, Engine::PreferenceType type, std::string_view expected) {
+    const Engine::PreferenceType stored = Store().TypeOf(key);
+    if (stored == type || stored == Engine::PreferenceType::None) {
+        return true;
+    }
+    KeepAside(key, {}, expected, DescribeStored(key));
+    return false;
+}
+
 int64_t WholeSeconds(TimeSpan value) {
     return std::chrono::duration_cast<std::chrono::seconds>(value).count();
 }
@@ -106,7 +185,64 @@ void SetByType(std::string_view key, BaseStat& stat) {
     }
 }
 
+// Reads a value with read and hands it to the stat quietly, unless the read found damage and removed the key.
+template <typename T, typename Read>
+bool LoadWith(std::string_view key, BaseStat& stat, Read read) {
+    const T value = read();
+    if (!HoldsStoredValue(key, typeid(T))) {
+        return false;
+    }
+    stat.Load<T>(value);
+    return true;
+}
+
 } // namespace
+
+bool PrefsManager::LoadStored(std::string_view key, BaseStat& stat) {
+    const std::type_index type = stat.GetStatType();
+    if (type == typeid(int32_t)) {
+        return LoadWith<int32_t>(key, stat, [key] { return GetInt(key, 0); });
+    }
+    if (type == typeid(float)) {
+        return LoadWith<float>(key, stat, [key] { return GetFloat(key, 0); });
+    }
+    if (type == typeid(mpz_class)) {
+        return LoadWith<mpz_class>(key, stat, [key] { return GetBigInt(key, 0); });
+    }
+    if (type == typeid(int64_t)) {
+        return LoadWith<int64_t>(key, stat, [key] { return GetLong(key, 0); });
+    }
+    if (type == typeid(bool)) {
+        return LoadWith<bool>(key, stat, [key] { return GetBool(key, false); });
+    }
+    if (type == typeid(std::string)) {
+        return LoadWith<std::string>(key, stat, [key] { return GetString(key, ""); });
+    }
+    if (type == typeid(Engine::Vector2)) {
+        return LoadWith<Engine::Vector2>(key, stat, [key] { return GetVector2(key); });
+    }
+    if (type == typeid(Engine::Vector3)) {
+        return LoadWith<Engine::Vector3>(key, stat, [key] { return GetVector3(key, {}); });
+    }
+    if (type == typeid(DateTime)) {
+        return LoadWith<DateTime>(key, stat, [key] { return GetDate(key, DateTime{}); });
+    }
+    if (type == typeid(TimeSpan)) {
+        return LoadWith<TimeSpan>(key, stat, [key] { return GetTimeSpan(key, TimeSpan::zero()); });
+    }
+    // Object and list stats hold JSON text: the stat itself knows the shape it must have.
+    const std::optional<std::string> text = StoredText(key, "", JSON_FORM);
+    if (!text) {
+        return false;
+    }
+    try {
+        stat.Load<std::string>(*text);
+    } catch (const Utils::JsonParseError& error) {
+        ReportDamaged(key, *text, std::string(JSON_FORM) + ": " + error.what());
+        return false;
+    }
+    return true;
+}
 
 const StatDictionary& PrefsManager::Prefs() {
     return Registry();
@@ -115,7 +251,7 @@ const StatDictionary& PrefsManager::Prefs() {
 void PrefsManager::InitializeData(const StatDictionary& prefs) {
     for (const auto& [key, stat] : prefs) {
         Registry().Add(key, stat);
-        if (!HoldsStoredValue(key, stat->GetStatType())) {
+        if (!HoldsStoredValue(key, stat->GetStatType()) || !LoadStored(key, *stat)) {
             SetByType(key, *stat);
         }
     }
@@ -188,41 +324,61 @@ void PrefsManager::SetObjectText(std::string_view key, const std::string& json) 
 }
 
 int32_t PrefsManager::GetInt(std::string_view key, int32_t defaultValue) {
+    if (!HoldsTypeOrNothing(key, Engine::PreferenceType::Int, "an integer")) {
+        return defaultValue;
+    }
     return Store().GetInt(key, defaultValue);
 }
 
 float PrefsManager::GetFloat(std::string_view key, float defaultValue) {
+    if (!HoldsTypeOrNothing(key, Engine::PreferenceType::Float, "a float")) {
+        return defaultValue;
+    }
     return Store().GetFloat(key, defaultValue);
 }
 
 int64_t PrefsManager::GetLong(std::string_view key, int64_t defaultValue) {
-    const std::string text = StoredText(key, std::to_string(defaultValue));
-    if (const std::optional<int64_t> value = ParseInt64(text)) {
+    constexpr std::string_view EXPECTED = "a 64-bit decimal integer";
+    const std::optional<std::string> text = StoredText(key, std::to_string(defaultValue), EXPECTED);
+    if (!text) {
+        return defaultValue;
+    }
+    if (const std::optional<int64_t> value = ParseInt64(*text)) {
         return *value;
     }
-    ReportDamaged(key, text, "a 64-bit decimal integer");
+    ReportDamaged(key, *text, EXPECTED);
     return defaultValue;
 }
 
 mpz_class PrefsManager::GetBigInt(std::string_view key, const mpz_class& defaultValue) {
-    const std::string text = StoredText(key, defaultValue.get_str(10));
-    if (IsDecimalInteger(text)) {
-        return mpz_class(text, 10);
+    constexpr std::string_view EXPECTED = "a decimal integer";
+    const std::optional<std::string> text = StoredText(key, defaultValue.get_str(10), EXPECTED);
+    if (!text) {
+        return defaultValue;
     }
-    ReportDamaged(key, text, "a decimal integer");
+    if (IsDecimalInteger(*text)) {
+        return mpz_class(*text, 10);
+    }
+    ReportDamaged(key, *text, EXPECTED);
     return defaultValue;
 }
 
 bool PrefsManager::GetBool(std::string_view key, bool defaultValue) {
+    if (!HoldsTypeOrNothing(key, Engine::PreferenceType::Int, "an integer 1 or 0")) {
+        return defaultValue;
+    }
     return Store().GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
 std::string PrefsManager::GetString(std::string_view key, std::string_view defaultValue) {
+    if (!HoldsTypeOrNothing(key, Engine::PreferenceType::String, "a text")) {
+        return std::string(defaultValue);
+    }
     return Store().GetString(key, defaultValue);
 }
 
 Engine::Vector2 PrefsManager::GetVector2(std::string_view key) {
-    return {Store().GetFloat(Concat(key, ".X"), 0), Store().GetFloat(Concat(key, ".Y"), 0)};
+    return {GetFloat(Concat(key, ".X"), 0), GetFloat(Concat(key, ".Y"), 0)};
 }
 
 Engine::Vector3 PrefsManager::GetVector3(std::string_view key, Engine::Vector3 defaultValue) {
@@ -230,36 +386,48 @@ Engine::Vector3 PrefsManager::GetVector3(std::string_view key, Engine::Vector3 d
 }
 
 DateTime PrefsManager::GetDate(std::string_view key, const DateTime& defaultValue) {
-    const std::string text = StoredText(key, std::to_string(defaultValue.ToBinary()));
-    if (const std::optional<int64_t> packed = ParseInt64(text)) {
+    constexpr std::string_view EXPECTED = "a packed date-time";
+    const std::optional<std::string> text = StoredText(key, std::to_string(defaultValue.ToBinary()), EXPECTED);
+    if (!text) {
+        return defaultValue;
+    }
+    if (const std::optional<int64_t> packed = ParseInt64(*text)) {
         if (const std::optional<DateTime> value = DateTime::FromBinary(*packed)) {
             return *value;
         }
     }
-    ReportDamaged(key, text, "a packed date-time");
+    ReportDamaged(key, *text, EXPECTED);
     return defaultValue;
 }
 
 TimeSpan PrefsManager::GetTimeSpan(std::string_view key, TimeSpan defaultValue) {
+    constexpr std::string_view EXPECTED = "a whole number of seconds";
     constexpr int64_t LIMIT = std::numeric_limits<int64_t>::max() / TICKS_PER_SECOND;
-    const std::string text = StoredText(key, std::to_string(WholeSeconds(defaultValue)));
-    if (const std::optional<int64_t> seconds = ParseInt64(text); seconds && *seconds >= -LIMIT && *seconds <= LIMIT) {
+    const std::optional<std::string> text = StoredText(key, std::to_string(WholeSeconds(defaultValue)), EXPECTED);
+    if (!text) {
+        return defaultValue;
+    }
+    if (const std::optional<int64_t> seconds = ParseInt64(*text); seconds && *seconds >= -LIMIT && *seconds <= LIMIT) {
         return std::chrono::seconds(*seconds);
     }
-    ReportDamaged(key, text, "a whole number of seconds");
+    ReportDamaged(key, *text, EXPECTED);
     return defaultValue;
 }
 
-std::string PrefsManager::StoredText(std::string_view key, const std::string& fallback) {
+std::optional<std::string> PrefsManager::StoredText(std::string_view key, const std::string& fallback,
+                                                    std::string_view expected) {
+    if (!HoldsTypeOrNothing(key, Engine::PreferenceType::String, expected)) {
+        return std::nullopt;
+    }
     return Store().GetString(key, fallback);
 }
 
 void PrefsManager::ReportDamaged(std::string_view key, const std::string& text, std::string_view expected) {
-    const std::string corruptKey = Concat(key, CORRUPT_SUFFIX);
-    Engine::Log::Error("Damaged save data under \"" + std::string(key) + "\": expected " + std::string(expected) +
-                       "; its text was moved to \"" + corruptKey + "\"");
-    Store().SetString(corruptKey, text);
-    Store().DeleteKey(key);
+    KeepAside(key, text, expected, {});
+}
+
+void PrefsManager::ReportInvalid(std::string_view key, std::string_view found, std::string_view expected) {
+    KeepAside(key, found, expected, found);
 }
 
 } // namespace PlayerDataSystem

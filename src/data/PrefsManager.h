@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,18 +28,22 @@ namespace PlayerDataSystem {
 //   object          text: the object's compact JSON
 //
 // Every getter reads the preferences (never the registry), with the default's own stored form as the fallback.
-// Stored text that does not parse as its type is damage: the getter logs one error naming the key, moves the text to
-// key + ".corrupt" (so nothing is lost and the next read sees a missing key), and returns the default.
+// Stored data that is not of its layout is damage: text that does not parse as its type, or a value of another
+// preference type (an integer where decimal text belongs). The getter logs one error naming the key, what it expected
+// and, for a value of another type, what it found; it moves the stored value, in its own type, to key + ".corrupt"
+// (so nothing is lost and the next read sees a missing key), and returns the default. A key damaged again keeps each
+// earlier copy: later ones go to key + ".corrupt-2", ".corrupt-3" and on; nothing here ever deletes a copy.
 //
-// The registry keeps the stats of InitializeData. A setter writes the preference first and then hands the value to
-// the key's stat, if any, so a listener the stat notifies reads the new value through the getters. All of it runs
-// on the main thread.
+// The registry keeps the stats of InitializeData, each starting from the stored value. A setter writes the
+// preference first and then hands the value to the key's stat, if any, so a listener the stat notifies reads the new
+// value through the getters. All of it runs on the main thread.
 class PrefsManager {
 public:
     static const StatDictionary& Prefs();
-    // Registers each stat in order and writes its value as the key's default where the preferences hold nothing
-    // yet; stored keys keep their value and the stat its constructed default. Throws std::invalid_argument for a key
-    // already registered, so call it once per run.
+    // Registers each stat in order. Where the preferences hold a value for the key the stat takes it, quietly, read
+    // through the getter of its type; where they hold nothing, or only damage (kept aside as the getters do), the
+    // stat's value is written as the key's default. Throws std::invalid_argument for a key already registered, so
+    // call it once per run.
     static void InitializeData(const StatDictionary& prefs);
     // Forgets every registered stat: for tests, which start each case over.
     static void ClearRegistry();
@@ -76,13 +81,15 @@ public:
     template <typename T>
     static T GetObject(std::string_view key, const T& defaultValue) {
         const std::string fallback = Utils::JsonParser::ToJson(defaultValue);
-        const std::string text = StoredText(key, fallback);
+        const std::optional<std::string> text = StoredText(key, fallback, JSON_FORM);
         T value;
         std::string error;
-        if (Utils::JsonParser::TryFromJson(text, value, error)) {
+        if (text && Utils::JsonParser::TryFromJson(*text, value, error)) {
             return value;
         }
-        ReportDamaged(key, text, "its JSON form: " + error);
+        if (text) {
+            ReportDamaged(key, *text, std::string(JSON_FORM) + ": " + error);
+        }
         return Utils::JsonParser::FromJson<T>(fallback);
     }
     template <typename T>
@@ -90,13 +97,25 @@ public:
         return GetObject(key, T{});
     }
 
-    // Stored data under the key is damage: logs one error naming the key and what was expected, and keeps the text
-    // aside so nothing is lost. Readers of saved state that find a value outside what it can mean call this too.
+    // Stored data under the key is damage: logs one error naming the key and what was expected, and keeps what the
+    // key holds aside, as the getters do (text, the given text when the key holds nothing), so nothing is lost.
+    // Readers of saved state that find a value outside what it can mean call this too.
     static void ReportDamaged(std::string_view key, const std::string& text, std::string_view expected);
+    // As ReportDamaged, for a value that reads well but cannot mean anything (a negative balance): the line names the
+    // value found as well.
+    static void ReportInvalid(std::string_view key, std::string_view found, std::string_view expected);
 
 private:
+    static constexpr std::string_view JSON_FORM = "its JSON form";
+
     static void SetObjectText(std::string_view key, const std::string& json);
-    static std::string StoredText(std::string_view key, const std::string& fallback);
+    // Hands the stat what the preferences hold under the key, read through the getter of its type, without a
+    // notification. False when that was only damage (now kept aside, the key missing).
+    static bool LoadStored(std::string_view key, Models::Stats::BaseStat& stat);
+    // The text under the key, or fallback when it holds nothing; none when it holds a number, which is reported as
+    // damage against what was expected.
+    static std::optional<std::string> StoredText(std::string_view key, const std::string& fallback,
+                                                 std::string_view expected);
 };
 
 } // namespace PlayerDataSystem

@@ -7,7 +7,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "data/PrefsManager.h"
@@ -211,7 +213,7 @@ TEST_F(PrefsManagerTest, FirstRunWritesEachStatsValueInItsLayoutInRegistrationOr
     EXPECT_EQ(prefs.Size(), PrefsManager::Prefs().Size());
 }
 
-TEST_F(PrefsManagerTest, LaterRunsKeepStoredValuesAndTheStatKeepsItsDefault) {
+TEST_F(PrefsManagerTest, LaterRunsKeepStoredValuesAndTheStatTakesThemQuietly) {
     const auto makePrefs = [] {
         StatDictionary prefs;
         prefs.Add("Level", std::make_shared<IntStat>(1));
@@ -225,12 +227,122 @@ TEST_F(PrefsManagerTest, LaterRunsKeepStoredValuesAndTheStatKeepsItsDefault) {
     store.SetInt("Level", 7);
     PrefsManager::SetVector2("Where", {5, 6});
     const StatDictionary prefs = makePrefs();
+    CountingListener listener;
+    prefs.At("Level")->Changed.Subscribe({&listener, &CountingListener::OnChanged});
     PrefsManager::InitializeData(prefs);
 
     EXPECT_EQ(7, PrefsManager::GetInt("Level", 0));
     EXPECT_EQ((Vector2{5, 6}), PrefsManager::GetVector2("Where")); // stored under the component keys only
-    EXPECT_EQ(1, prefs.At("Level")->Get<int32_t>());
+    EXPECT_EQ(7, prefs.At("Level")->Get<int32_t>());
+    EXPECT_EQ((Vector2{5, 6}), prefs.At("Where")->Get<Vector2>());
+    EXPECT_EQ(0, listener.Calls); // taking the stored value is no change
     EXPECT_THROW(PrefsManager::InitializeData(makePrefs()), std::invalid_argument);
+}
+
+TEST_F(PrefsManagerTest, AfterARestartAWriteOfTheConstructedDefaultIsAChange) {
+    struct Row {
+        const char* Name;
+        std::function<std::shared_ptr<BaseStat>()> Make;
+        std::function<void()> StoreEarlierRun; // what an earlier run left, unlike the default
+        std::function<void()> WriteDefault;
+        std::function<bool(BaseStat&)> HoldsStored;
+    };
+    const Row rows[] = {
+        {"int", [] { return std::make_shared<IntStat>(0); }, [] { PrefsManager::SetInt("K", 3); },
+         [] { PrefsManager::SetInt("K", 0); }, [](BaseStat& s) { return s.Get<int32_t>() == 3; }},
+        {"bounded int", [] { return std::make_shared<IntStat>(0, 0, std::numeric_limits<int32_t>::max()); },
+         [] { PrefsManager::SetInt("K", 2); }, [] { PrefsManager::SetInt("K", 0); },
+         [](BaseStat& s) { return s.Get<int32_t>() == 2; }},
+        {"float", [] { return std::make_shared<FloatStat>(1.0f); }, [] { PrefsManager::SetFloat("K", 0.5f); },
+         [] { PrefsManager::SetFloat("K", 1.0f); }, [](BaseStat& s) { return s.Get<float>() == 0.5f; }},
+        {"long", [] { return std::make_shared<LongStat>(int64_t{0}); }, [] { PrefsManager::SetLong("K", 40); },
+         [] { PrefsManager::SetLong("K", 0); }, [](BaseStat& s) { return s.Get<int64_t>() == 40; }},
+        {"string", [] { return std::make_shared<StringStat>(std::string("a")); },
+         [] { PrefsManager::SetString("K", "b"); }, [] { PrefsManager::SetString("K", "a"); },
+         [](BaseStat& s) { return s.Get<std::string>() == "b"; }},
+        {"vector2",
+         [] {
+             return std::make_shared<Vector2Stat>(Vector2{0, 0});
+         },
+         [] {
+             PrefsManager::SetVector2("K", {1, 2});
+         },
+         [] {
+             PrefsManager::SetVector2("K", {0, 0});
+         },
+         [](BaseStat& s) {
+             return s.Get<Vector2>() == Vector2{1, 2};
+         }},
+        {"vector3",
+         [] {
+             return std::make_shared<Vector3Stat>(Vector3{0, 0, 0});
+         },
+         [] {
+             PrefsManager::SetVector3("K", {1, 2, 3});
+         },
+         [] {
+             PrefsManager::SetVector3("K", {0, 0, 0});
+         },
+         [](BaseStat& s) {
+             return s.Get<Vector3>() == Vector3{1, 2, 3};
+         }},
+        {"list", [] { return std::make_shared<ListStat<int32_t>>(std::vector<int32_t>{}); },
+         [] { PrefsManager::SetObject("K", std::vector<int32_t>{4}); },
+         [] { PrefsManager::SetObject("K", std::vector<int32_t>{}); },
+         [](BaseStat& s) { return s.Get<std::string>() == "[4]"; }},
+        {"big integer", [] { return std::make_shared<BigIntStat>(0); }, [] { PrefsManager::SetBigInt("K", 9); },
+         [] { PrefsManager::SetBigInt("K", 0); }, [](BaseStat& s) { return s.Get<mpz_class>() == 9; }},
+        {"duration", [] { return std::make_shared<TimeSpanStat>(); }, [] { PrefsManager::SetTimeSpan("K", 61s); },
+         [] { PrefsManager::SetTimeSpan("K", 0s); }, [](BaseStat& s) { return s.Get<TimeSpan>() == 61s; }},
+        {"date", [] { return std::make_shared<DateStat>(DateTime{}); }, [] { PrefsManager::SetDate("K", NOON_UTC); },
+         [] { PrefsManager::SetDate("K", DateTime{}); }, [](BaseStat& s) { return s.Get<DateTime>() == NOON_UTC; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        store.DeleteAll();
+        PrefsManager::ClearRegistry();
+        row.StoreEarlierRun();
+        StatDictionary prefs;
+        prefs.Add("K", row.Make());
+        BaseStat& stat = *prefs.At("K");
+        CountingListener listener;
+        stat.Changed.Subscribe({&listener, &CountingListener::OnChanged});
+
+        PrefsManager::InitializeData(prefs);
+        EXPECT_TRUE(row.HoldsStored(stat));
+        EXPECT_EQ(0, listener.Calls);
+        row.WriteDefault();
+        EXPECT_EQ(1, listener.Calls);
+        EXPECT_EQ(0u, log.Entries().size());
+    }
+}
+
+TEST_F(PrefsManagerTest, DamageFoundWhileRegisteringIsKeptAsideAndTheDefaultWritten) {
+    store.SetString("Level", "7");  // an integer stored as text
+    store.SetString("Coin", "12x"); // text that is no number
+    store.SetString("List", "[1,"); // JSON cut short
+    store.SetString("V2.X", "1");   // one component of another type
+    StatDictionary prefs;
+    prefs.Add("Level", std::make_shared<IntStat>(1));
+    prefs.Add("Coin", std::make_shared<BigIntStat>(0));
+    prefs.Add("List", std::make_shared<ListStat<int32_t>>(std::vector<int32_t>{2}));
+    prefs.Add("V2", std::make_shared<Vector2Stat>(Vector2{1, 1}));
+
+    PrefsManager::InitializeData(prefs);
+
+    EXPECT_EQ(4u, log.Count(Engine::LogLevel::Error));
+    EXPECT_TRUE(log.ContainsSubstring(R"(Damaged save data under "List": expected its JSON form: )"));
+    ExpectStored({{"Level", 1},
+                  {"Level.corrupt", "7"},
+                  {"Coin", "0"},
+                  {"Coin.corrupt", "12x"},
+                  {"List", "[2]"},
+                  {"List.corrupt", "[1,"},
+                  {"V2.X", 1.0f},
+                  {"V2.X.corrupt", "1"},
+                  {"V2.Y", 1.0f}});
+    EXPECT_EQ(1, prefs.At("Level")->Get<int32_t>());
+    EXPECT_EQ("[2]", prefs.At("List")->Get<std::string>());
 }
 
 TEST_F(PrefsManagerTest, TheStatHearsOfAWriteAfterThePreferenceHoldsIt) {
@@ -269,4 +381,115 @@ TEST_F(PrefsManagerTest, AFailingStatOrListenerLeavesThePreferenceWritten) {
     EXPECT_EQ(Stored(5), At("Sound"));
     EXPECT_THROW(PrefsManager::SetBigInt("Coin", 12), std::runtime_error);
     EXPECT_EQ(Stored("12"), At("Coin"));
+}
+
+TEST_F(PrefsManagerTest, AValueOfAnotherPreferenceTypeIsDamageKeptAsideWithItsType) {
+    struct Row {
+        const char* Name;
+        std::string Key;
+        Stored Found;
+        std::function<bool()> ReadsDefault;
+        const char* Expected;
+    };
+    const Row rows[] = {
+        {"int as text", "K", "7", [] { return PrefsManager::GetInt("K", 42) == 42; },
+         R"(an integer, found the text "7"; its text)"},
+        {"int as float", "K", 2.5f, [] { return PrefsManager::GetInt("K", 42) == 42; },
+         "an integer, found the float 2.5; its value"},
+        {"float as int", "K", 3, [] { return PrefsManager::GetFloat("K", 0.5f) == 0.5f; },
+         "a float, found the integer 3; its value"},
+        {"bool as text", "K", "1", [] { return PrefsManager::GetBool("K", true); },
+         R"(an integer 1 or 0, found the text "1"; its text)"},
+        {"string as int", "K", 5, [] { return PrefsManager::GetString("K", "d") == "d"; },
+         "a text, found the integer 5; its value"},
+        {"big integer as int", "K", 5, [] { return PrefsManager::GetBigInt("K", 42) == 42; },
+         "a decimal integer, found the integer 5; its value"},
+        {"long as float", "K", 1.5f, [] { return PrefsManager::GetLong("K", 42) == 42; },
+         "a 64-bit decimal integer, found the float 1.5; its value"},
+        {"date as int", "K", 9, [] { return PrefsManager::GetDate("K", NOON_UTC) == NOON_UTC; },
+         "a packed date-time, found the integer 9; its value"},
+        {"duration as int", "K", 60, [] { return PrefsManager::GetTimeSpan("K", 42s) == 42s; },
+         "a whole number of seconds, found the integer 60; its value"},
+        {"object as float", "K", 0.25f,
+         [] {
+             return PrefsManager::GetVector3("K", {4, 2, 0}) == Vector3{4, 2, 0};
+         },
+         "its JSON form, found the float 0.25; its value"},
+        {"vector component as text", "K.X", "1",
+         [] {
+             return PrefsManager::GetVector2("K") == Vector2{0, 0};
+         },
+         R"(a float, found the text "1"; its text)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        store.DeleteAll();
+        log.Clear();
+        std::visit(
+            [&](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, int32_t>) {
+                    store.SetInt(row.Key, value);
+                } else if constexpr (std::is_same_v<V, float>) {
+                    store.SetFloat(row.Key, value);
+                } else if constexpr (std::is_same_v<V, std::string>) {
+                    store.SetString(row.Key, value);
+                }
+            },
+            row.Found);
+
+        EXPECT_TRUE(row.ReadsDefault());
+        EXPECT_EQ((std::vector<std::string>{"Damaged save data under \"" + row.Key + "\": expected " + row.Expected +
+                                            " was moved to \"" + row.Key + ".corrupt\""}),
+                  log.Messages(Engine::LogLevel::Error));
+        ExpectStored({{row.Key, Missing{}}, {row.Key + ".corrupt", row.Found}});
+        EXPECT_TRUE(row.ReadsDefault()); // the key is gone now: no second error
+        EXPECT_EQ(1u, log.Entries().size());
+    }
+}
+
+TEST_F(PrefsManagerTest, EveryDamagedCopyOfAKeyIsKeptUnderItsOwnName) {
+    store.SetString("K.corrupt-3", "someone else's"); // a name already taken is skipped, not overwritten
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"12x4", "K.corrupt"}, {"", "K.corrupt-2"}, {"- 1", "K.corrupt-4"}};
+    for (const auto& [text, aside] : damages) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        store.SetString("K", text);
+        EXPECT_EQ(42, PrefsManager::GetLong("K", 42));
+        EXPECT_EQ(
+            (std::vector<std::string>{"Damaged save data under \"K\": expected a 64-bit decimal integer; its text "
+                                      "was moved to \"" +
+                                      aside + "\""}),
+            log.Messages(Engine::LogLevel::Error));
+        PrefsManager::SetLong("K", 5); // the game writes on; the copies stay
+    }
+    ExpectStored({{"K", "5"},
+                  {"K.corrupt", "12x4"},
+                  {"K.corrupt-2", ""},
+                  {"K.corrupt-3", "someone else's"},
+                  {"K.corrupt-4", "- 1"}});
+}
+
+TEST_F(PrefsManagerTest, ReportedDamageKeepsWhatTheKeyHoldsAside) {
+    // A reader that finds a stored value outside what it can mean hands over its own reading of it; the stored value
+    // itself is what is kept.
+    store.SetInt("Level", -3);
+    PrefsManager::ReportInvalid("Level", "-3", "a level of 1 or more");
+    store.SetString("Grid", R"({"GridState":{}})");
+    PrefsManager::ReportDamaged("Grid", R"({"GridState":null})", "a grid of this level"); // its reading differs
+    PrefsManager::ReportDamaged("Gone", "[1]", "a list"); // nothing stored: the given text is kept
+
+    EXPECT_EQ((std::vector<std::string>{
+                  R"(Damaged save data under "Level": expected a level of 1 or more, found -3; its value was moved to )"
+                  R"("Level.corrupt")",
+                  R"(Damaged save data under "Grid": expected a grid of this level; its text was moved to )"
+                  R"("Grid.corrupt")",
+                  R"(Damaged save data under "Gone": expected a list; its text was moved to "Gone.corrupt")"}),
+              log.Messages(Engine::LogLevel::Error));
+    ExpectStored({{"Level", Missing{}},
+                  {"Level.corrupt", -3},
+                  {"Grid", Missing{}},
+                  {"Grid.corrupt", R"({"GridState":{}})"},
+                  {"Gone.corrupt", "[1]"}});
 }

@@ -223,5 +223,44 @@ TEST(LevelFlow, ALevelLeftMidwayResumesInAFreshWorldWithItsGridStonesAndBuffs) {
     ExpectQuiet(log);
 }
 
+// Level 2, a save damaged in two entries: a character of level 0 on slot "1" and a stone with twice the health it
+// starts with. The level is built with the rest (one error line for each damaged entry), and a restart before anything
+// else was saved finds the rest again, with nothing more to report.
+TEST(LevelFlow, ADamagedSaveEntryIsReportedOnceAndTheRestOfTheSaveSurvivesARestart) {
+    Engine::CapturingLogSink log;
+    Engine::InMemoryPreferences store;
+    std::vector<BreakableInfo> expected;
+    const auto check = [&expected](GameplayFixture& game) {
+        const Entities::MinerCharacter* kept = game.CharacterOn(*game.SlotWithId("0"));
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(2, kept->Level());
+        EXPECT_EQ(nullptr, game.SlotWithId("1")->GridItem()) << "the damaged entry's slot starts empty";
+        EXPECT_EQ(expected, game.Breakables().GetStoneStates());
+    };
+    {
+        GameplayFixture game(&store);
+        game.LoadLevel(2);
+        std::vector<BreakableInfo> stones = game.Breakables().GetStoneStates();
+        ASSERT_GE(stones.size(), 2u);
+        expected = stones;
+        stones[0].breakableStats.Health = expected[0].breakableStats.Health = 4;
+        stones[1].breakableStats.Health = 2 * stones[1].breakableStats.DefaultHealth;
+        Game::Scripts::Core::Models::BreakableStateContainer saved;
+        saved.BreakableState = Game::Scripts::Core::Models::BreakableState{stones};
+        game.PlayerData().SetBreakableStateContainer(saved);
+        SaveGrid(game, {{"0", {0, 2}, false}, {"1", {0, 0}, false}});
+        log.Clear();
+
+        game.LoadLevel(2);
+        EXPECT_EQ(2u, log.Count(Engine::LogLevel::Error));
+        check(game);
+    }
+    log.Clear();
+    GameplayFixture game(&store);
+    game.LoadLevel(game.PlayerData().Level());
+    check(game);
+    ExpectQuiet(log);
+}
+
 } // namespace
 } // namespace Game::Integration

@@ -40,16 +40,18 @@ void AutoInjector::InjectDependencies() {
     if (!_gathered) {
         GatherComponents();
     }
-    for (const Target& target : _components) {
+    // By index: the object's listener runs game code between two components, which may gather the list afresh.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        const Target target = _components[i];
         if (!target.Component) {
             continue;
         }
         _declarations.Clear();
         target.Injectable->DeclareInjections(_declarations);
         _declarations.InjectFrom(*_dependencyContainer);
-    }
-    if (auto* listener = GetGameObject().GetComponent<IHasAutoInjector>()) {
-        listener->OnFieldValuesInjected();
+        if (auto* listener = GetGameObject().GetComponent<IHasAutoInjector>()) {
+            listener->OnFieldValuesInjected();
+        }
     }
 }
 

@@ -31,7 +31,8 @@ public:
     void SetInjectMode(InjectMode mode) { _injectMode = mode; }
 
     // Fills the fields of every gathered component in order (a missing service leaves its field null after one error
-    // line), then tells the object's first IHasAutoInjector component, once. Runs whatever the mode is.
+    // line). Right after each component is filled, the object's first IHasAutoInjector component is told, so it
+    // hears once per injectable component, the later ones not filled yet. Runs whatever the mode is.
     void InjectDependencies() override;
 
 protected:

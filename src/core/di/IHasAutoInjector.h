@@ -2,12 +2,14 @@
 
 namespace DependencyInjection {
 
-// A component that wants to hear when its scene object's AutoInjector has filled the declared fields.
+// A component that wants to hear when its scene object's AutoInjector fills declared fields. Only the object's first
+// such component hears.
 class IHasAutoInjector {
 public:
     virtual ~IHasAutoInjector() = default;
 
-    // Called once per injection run, after the fields of every component on the object were filled.
+    // Called in every injection run once per injectable component of the object, right after that component's fields
+    // were filled: in a run over two components, the first call comes before the second component is filled.
     virtual void OnFieldValuesInjected() = 0;
 };
 

@@ -12,11 +12,9 @@ namespace RoutineSystem {
 
 namespace {
 
-// Frame times are floats: a countdown of 0.3 s over frames of 0.1 s must not cost a fourth frame to rounding.
-constexpr float TIME_TOLERANCE = 1e-6f;
-
+// Generated keys only have to differ from each other within a run; a fixed seed keeps runs repeatable.
 std::mt19937& Random() {
-    static std::mt19937 random{std::random_device{}()};
+    static std::mt19937 random{0x6C6B6579u};
     return random;
 }
 
@@ -24,9 +22,11 @@ std::string KeyOrGenerated(std::string key, std::string_view prefix) {
     return key.empty() ? std::string(prefix) + RoutineController::GenerateRandomKey(20, false) : key;
 }
 
-// The countdown tests before it subtracts, so a time of 0 or less completes in the first step.
+// The countdown tests before it subtracts, so a time of 0 or less completes in the first step, inside the start
+// call. It is plain float arithmetic with no tolerance: 0.3 s over frames of 0.1 s leaves a hair above zero after
+// three subtractions and so completes in the fourth step, and the least positive time still waits a frame.
 Routine TimeRoutine(const Engine::Time& time, float remaining, std::function<void()> onComplete) {
-    while (remaining > TIME_TOLERANCE) {
+    while (remaining > 0) {
         remaining -= time.DeltaTime();
         co_await WaitForNextFrame();
     }

@@ -63,8 +63,9 @@ public:
     // GenerateRandomKey(20, false): "TimeRoutine", "EndOfFrameRoutine", "ConditionRoutine_".
     //
     // Calls onComplete once time seconds of game time have been counted down, a frame's delta at a time, starting
-    // with the frame that is current when called: a time of 0 or less calls it before this returns. Stands still at
-    // time scale 0.
+    // with the frame that is current when called, in float arithmetic until the remainder is no longer above zero: a
+    // time of 0 or less calls it before this returns, any positive time waits at least a frame. Stands still at time
+    // scale 0.
     static void DoAfterGivenTime(float time, std::function<void()> onComplete, std::string key = "");
     // Calls onComplete at the end of the current frame, after rendering.
     static void DoAfterEndOfFrame(std::function<void()> onComplete, std::string key = "");

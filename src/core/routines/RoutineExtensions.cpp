@@ -44,7 +44,8 @@ RoutineFinishedSignal::ListenerId OnRoutineWithKeyCompleted(std::string key, std
 }
 
 std::string GenerateUniqueString() {
-    static std::mt19937_64 random{(static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+    // Unique within a run, the same sequence in every run, so a seeded game replays exactly.
+    static std::mt19937_64 random{0x756E697175650001u};
     std::array<uint8_t, 16> bytes{};
     for (size_t i = 0; i < bytes.size(); i += 8) {
         const uint64_t word = random();

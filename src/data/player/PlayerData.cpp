@@ -1,8 +1,10 @@
 #include "data/player/PlayerData.h"
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/PrefsManager.h"
 #include "data/player/PrefKeys.h"
@@ -29,16 +31,47 @@ Models::UpgradeStateContainer DefaultUpgradeStates() {
     return container;
 }
 
+constexpr bool FIRST_RUN_SOUND = true;
+constexpr bool FIRST_RUN_HAPTIC = true;
+
+// The value when it lies within [min, max]; otherwise the damage is reported and firstRun given in its place.
+int32_t Checked(std::string_view key, int32_t value, int32_t min, int32_t max, int32_t firstRun,
+                std::string_view expected) {
+    if (value >= min && value <= max) {
+        return value;
+    }
+    PrefsManager::ReportInvalid(key, std::to_string(value), expected);
+    return firstRun;
+}
+
+mpz_class CheckedBalance(std::string_view key, mpz_class value) {
+    if (value >= 0) {
+        return value;
+    }
+    PrefsManager::ReportInvalid(key, value.get_str(10), "a balance of 0 or more");
+    return 0;
+}
+
 } // namespace
+
+void PlayerData::Init() {
+    (void)Level();
+    (void)Coin();
+    (void)Diamond();
+    (void)TimeSpent();
+    (void)SpawnerCount();
+    (void)TutorialStep();
+    BasePlayerData::Init();
+}
 
 PlayerDataSystem::StatDictionary PlayerData::Prefs() const {
     PlayerDataSystem::StatDictionary prefs;
-    prefs.Add(std::string(PrefKeys::Level), std::make_shared<IntStat>(1));
+    prefs.Add(std::string(PrefKeys::Level), std::make_shared<IntStat>(FIRST_LEVEL));
     prefs.Add(std::string(PrefKeys::Coin), std::make_shared<BigIntStat>(0));
     prefs.Add(std::string(PrefKeys::Diamond), std::make_shared<BigIntStat>(0));
     prefs.Add(std::string(PrefKeys::TimeSpent), std::make_shared<TimeSpanStat>());
-    prefs.Add(std::string(PrefKeys::SoundEnabled), std::make_shared<BoolStat>(true));
-    prefs.Add(std::string(PrefKeys::HapticEnabled), std::make_shared<BoolStat>(true));
+    prefs.Add(std::string(PrefKeys::SoundEnabled), std::make_shared<BoolStat>(FIRST_RUN_SOUND));
+    prefs.Add(std::string(PrefKeys::HapticEnabled), std::make_shared<BoolStat>(FIRST_RUN_HAPTIC));
     prefs.Add(std::string(PrefKeys::UpgradeStateContainer),
               std::make_shared<ObjectStat<Models::UpgradeStateContainer>>(DefaultUpgradeStates()));
     prefs.Add(std::string(PrefKeys::SpawnerCount),
@@ -50,49 +83,59 @@ PlayerDataSystem::StatDictionary PlayerData::Prefs() const {
 }
 
 int32_t PlayerData::Level() const {
-    return PrefsManager::GetInt(PrefKeys::Level, 0);
+    return Checked(PrefKeys::Level, PrefsManager::GetInt(PrefKeys::Level, FIRST_LEVEL), FIRST_LEVEL,
+                   std::numeric_limits<int32_t>::max(), FIRST_LEVEL, "a level of 1 or more");
 }
 void PlayerData::SetLevel(int32_t value) {
     PrefsManager::SetInt(PrefKeys::Level, value);
 }
 
 mpz_class PlayerData::Coin() const {
-    return PrefsManager::GetBigInt(PrefKeys::Coin, 0);
+    return CheckedBalance(PrefKeys::Coin, PrefsManager::GetBigInt(PrefKeys::Coin, 0));
 }
 void PlayerData::SetCoin(const mpz_class& value) {
     PrefsManager::SetBigInt(PrefKeys::Coin, value);
 }
 
 mpz_class PlayerData::Diamond() const {
-    return PrefsManager::GetBigInt(PrefKeys::Diamond, 0);
+    return CheckedBalance(PrefKeys::Diamond, PrefsManager::GetBigInt(PrefKeys::Diamond, 0));
 }
 void PlayerData::SetDiamond(const mpz_class& value) {
     PrefsManager::SetBigInt(PrefKeys::Diamond, value);
 }
 
 PlayerDataSystem::TimeSpan PlayerData::TimeSpent() const {
-    return PrefsManager::GetTimeSpan(PrefKeys::TimeSpent, PlayerDataSystem::TimeSpan::zero());
+    const PlayerDataSystem::TimeSpan spent =
+        PrefsManager::GetTimeSpan(PrefKeys::TimeSpent, PlayerDataSystem::TimeSpan::zero());
+    if (spent >= PlayerDataSystem::TimeSpan::zero()) {
+        return spent;
+    }
+    PrefsManager::ReportInvalid(PrefKeys::TimeSpent,
+                                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(spent).count()),
+                                "a duration of 0 seconds or more");
+    return PlayerDataSystem::TimeSpan::zero();
 }
 void PlayerData::SetTimeSpent(PlayerDataSystem::TimeSpan value) {
     PrefsManager::SetTimeSpan(PrefKeys::TimeSpent, value);
 }
 
 bool PlayerData::SoundEnabled() const {
-    return PrefsManager::GetBool(PrefKeys::SoundEnabled, false);
+    return PrefsManager::GetBool(PrefKeys::SoundEnabled, FIRST_RUN_SOUND);
 }
 void PlayerData::SetSoundEnabled(bool value) {
     PrefsManager::SetBool(PrefKeys::SoundEnabled, value);
 }
 
 bool PlayerData::HapticEnabled() const {
-    return PrefsManager::GetBool(PrefKeys::HapticEnabled, false);
+    return PrefsManager::GetBool(PrefKeys::HapticEnabled, FIRST_RUN_HAPTIC);
 }
 void PlayerData::SetHapticEnabled(bool value) {
     PrefsManager::SetBool(PrefKeys::HapticEnabled, value);
 }
 
 int32_t PlayerData::SpawnerCount() const {
-    return PrefsManager::GetInt(PrefKeys::SpawnerCount, 0);
+    return Checked(PrefKeys::SpawnerCount, PrefsManager::GetInt(PrefKeys::SpawnerCount, 0), 0,
+                   std::numeric_limits<int32_t>::max(), 0, "a count of 0 or more");
 }
 void PlayerData::SetSpawnerCount(int32_t value) {
     PrefsManager::SetInt(PrefKeys::SpawnerCount, value);
@@ -120,7 +163,8 @@ void PlayerData::SetUpgradeStateContainer(const Models::UpgradeStateContainer& v
 }
 
 int32_t PlayerData::TutorialStep() const {
-    return PrefsManager::GetInt(PrefKeys::TutorialStep, 0);
+    return Checked(PrefKeys::TutorialStep, PrefsManager::GetInt(PrefKeys::TutorialStep, 0), 0, LAST_TUTORIAL_STEP, 0,
+                   "a tutorial step from 0 to " + std::to_string(LAST_TUTORIAL_STEP));
 }
 void PlayerData::SetTutorialStep(int32_t value) {
     PrefsManager::SetInt(PrefKeys::TutorialStep, value);

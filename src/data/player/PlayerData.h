@@ -8,9 +8,20 @@ namespace Game::Scripts::Core::Models {
 // The player data over the preferences store. It holds no fields: every property goes to the store. Ten keys have
 // a registered stat (first-run default and change notification); the three level-state containers have none.
 // Created once by the game scene's installer, which calls Init() once.
+//
+// A stored value outside what it can mean (a negative balance, duration or purchase count, a level below 1, a
+// tutorial step outside 0 to LAST_TUTORIAL_STEP) is damage: the getter reports it naming the key and the value, the
+// value is kept aside (PrefsManager) and the first-run value is returned. A key missing after start-up reads as its
+// first-run value too.
 class PlayerData final : public PlayerDataSystem::BasePlayerData<PlayerData>,
                          public Game::Scripts::Core::Interfaces::IPlayerData {
 public:
+    static constexpr int32_t FIRST_LEVEL = 1;
+    static constexpr int32_t LAST_TUTORIAL_STEP = 7; // the tutorial's final step, kept once reached
+
+    // Reads the checked keys first, so that damage among them is kept aside before registering writes the first-run
+    // value in its place; each stat then holds what is stored.
+    void Init() override;
     // New stats, in the order their defaults are written: Level, Coin, Diamond, TimeSpent, SoundEnabled,
     // HapticEnabled, UpgradeStateContainer, SpawnerCount, TutorialStep, LevelAnalyticsData.
     PlayerDataSystem::StatDictionary Prefs() const override;

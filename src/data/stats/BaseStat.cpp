@@ -3,20 +3,38 @@
 namespace PlayerDataSystem::Models::Stats {
 
 void BaseStat::SetIsDirty(bool dirty) {
+    if (_loading) {
+        return;
+    }
     _isDirty = dirty;
     if (dirty) {
-        Changed.Raise();
+        RaiseChanged();
     }
 }
 
 bool BaseStat::Set() {
-    Changed.Raise();
+    RaiseChanged();
     return true;
 }
 
 bool BaseStat::SetValue(std::type_index, const void*) {
-    Changed.Raise();
+    RaiseChanged();
     return true;
+}
+
+void BaseStat::RaiseChanged() {
+    if (!_loading) {
+        Changed.Raise();
+    }
+}
+
+void BaseStat::LoadErased(std::type_index type, const void* value) {
+    struct Loading {
+        bool& Flag;
+        ~Loading() { Flag = false; }
+    } loading{_loading};
+    _loading = true;
+    SetValue(type, value);
 }
 
 void BaseStat::GetErased(std::type_index type, void* value) {

@@ -16,9 +16,11 @@ public:
     explicit InvalidCastException(const std::string& message = "") : std::runtime_error(message) {}
 };
 
-// The in-memory holder of one stored value of the player data. The preferences store registers one stat per key,
-// writes its value as the key's first-run default, and hands it every value written to the key afterwards; the stat
-// decides whether that is a change and tells its listeners. Stats are registered once and live for the whole run.
+// The in-memory holder of one stored value of the player data. The preferences store registers one stat per key:
+// on a first run it writes the stat's value as the key's default, on later runs the stat takes the stored value
+// (Load); either way it then holds what is stored. The store hands it every value written to the key afterwards; the
+// stat decides whether that is a change and tells its listeners. Stats are registered once and live for the whole
+// run.
 //
 // Get<T> and Set<T> take the value type explicitly; asking for a type the stat does not hold throws
 // InvalidCastException.
@@ -33,7 +35,7 @@ public:
     Notification Changed;
 
     bool IsDirty() const { return _isDirty; }
-    // Setting it raises Changed; clearing it raises nothing.
+    // Setting it raises Changed; clearing it raises nothing. Neither happens while a stored value is loaded.
     void SetIsDirty(bool dirty);
 
     template <typename T>
@@ -49,13 +51,20 @@ public:
     }
     // Notifies the listeners without a value.
     virtual bool Set();
+    // Takes a value an earlier run stored as the held one, as Set<T> would hold it, and tells nobody: that is how a
+    // registered stat starts from the preferences, so the first write after a restart compares against what is
+    // stored. Throws as Set<T> does.
+    template <typename T>
+    void Load(const std::type_identity_t<T>& value) {
+        LoadErased(typeid(T), &value);
+    }
 
     virtual std::type_index GetStatType() const = 0;
 
 protected:
     // value points at an object of the type named; GetValue writes the held value into it.
     virtual void GetValue(std::type_index type, void* value) = 0;
-    // The base behaviour raises Changed and returns true.
+    // The base behaviour raises Changed and returns true. Load runs it too, with Changed held back.
     virtual bool SetValue(std::type_index type, const void* value);
     void ValidateType(std::type_index type) const;
 
@@ -63,8 +72,11 @@ private:
     // Out of line, so the compiler never follows a value of one type into the branches meant for another.
     void GetErased(std::type_index type, void* value);
     bool SetErased(std::type_index type, const void* value);
+    void LoadErased(std::type_index type, const void* value);
+    void RaiseChanged();
 
     bool _isDirty = false;
+    bool _loading = false; // inside Load: a write is no change and nobody hears of it
 };
 
 namespace detail {

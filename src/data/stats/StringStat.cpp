@@ -1,7 +1,7 @@
 #include "data/stats/StringStat.h"
 
-#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace PlayerDataSystem::Models::Stats {
 
@@ -10,9 +10,10 @@ void StringStat::Reconstruct(const std::string&) {}
 bool StringStat::SetValue(std::type_index type, const void* value) {
     ValidateType(type);
     const std::string& given = *static_cast<const std::string*>(value);
-    if (given == _currentValue) {
+    if (!_isNone && given == _currentValue) {
         return false;
     }
+    _isNone = false;
     _currentValue = given;
     return BaseStat::SetValue(type, value);
 }

@@ -7,17 +7,23 @@
 
 namespace PlayerDataSystem::Models::Stats {
 
-// A text; notifies when the new text differs from the held one. A stat built without a text holds the empty text.
+// A text; notifies when the new text differs from the held one. A stat built without a text holds none, which
+// differs from every text, the empty one too; read, none gives the empty text.
 class StringStat : public detail::ValueStat<std::string> {
 public:
-    StringStat() : ValueStat(std::string()) {}
+    StringStat() : ValueStat(std::string()), _isNone(true) {}
     explicit StringStat(std::string initial) : ValueStat(std::move(initial)) {}
+
+    bool IsNone() const { return _isNone; }
 
     // Takes the text as the held value and rebuilds whatever the stat keeps beside it; a plain text keeps nothing.
     virtual void Reconstruct(const std::string& value);
 
 protected:
     bool SetValue(std::type_index type, const void* value) override;
+
+private:
+    bool _isNone = false; // no text was ever given
 };
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Engine {
 
@@ -23,6 +24,8 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "Debug";
     case LogLevel::Info:
         return "Info";
     case LogLevel::Warning:
@@ -36,10 +39,13 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
     std::lock_guard lock(state.Mutex);
+    const bool debug = level == LogLevel::Debug;
     for (ILogSink* sink : state.Sinks) {
-        sink->Write(level, message);
+        if (!debug || sink->TakesDebug()) {
+            sink->Write(level, message);
+        }
     }
-    if (state.StandardError && state.Captures == 0) {
+    if (!debug && state.StandardError && state.Captures == 0) {
         state.Fallback.Write(level, message);
     }
 }
@@ -66,7 +72,13 @@ void StandardErrorSink::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
 }
 
-FileSink::FileSink(const std::string& path) : _file(std::fopen(path.c_str(), "a")) {}
+FileSink::FileSink(const std::string& path, uint64_t maxBytes)
+    : _path(path), _maxBytes(maxBytes), _file(std::fopen(path.c_str(), "a")) {
+    if (_file && std::fseek(_file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(_file);
+        _size = size > 0 ? static_cast<uint64_t>(size) : 0;
+    }
+}
 
 FileSink::~FileSink() {
     if (_file) {
@@ -75,16 +87,36 @@ FileSink::~FileSink() {
 }
 
 void FileSink::Write(LogLevel level, std::string_view message) {
-    if (!_file) {
+    if (!_file || (level == LogLevel::Debug && !_debug)) {
         return;
     }
-    std::fprintf(_file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
-    if (level != LogLevel::Info) {
+    const char* name = LogLevelName(level);
+    const uint64_t length = std::char_traits<char>::length(name) + message.size() + 4; // "[", "] " and "\n"
+    if (_size > 0 && _size + length > _maxBytes) {
+        Rotate();
+        if (!_file) {
+            return;
+        }
+    }
+    std::fprintf(_file, "[%s] %.*s\n", name, static_cast<int>(message.size()), message.data());
+    _size += length;
+    if (level != LogLevel::Info && level != LogLevel::Debug) {
         std::fflush(_file); // problems reach the disk at once; routine lines go with the next flush or on close
     }
 }
 
-CapturingLogSink::CapturingLogSink() {
+// The log cannot report its own trouble here (the log is writing): when the file cannot be moved aside it is
+// started afresh in place, which keeps the cap at the price of the older lines.
+void FileSink::Rotate() {
+    std::fclose(_file);
+    _file = nullptr;
+    const std::string rotated = RotatedPath();
+    std::rename(_path.c_str(), rotated.c_str()); // replaces the older rotated file
+    _file = std::fopen(_path.c_str(), "w");
+    _size = 0;
+}
+
+CapturingLogSink::CapturingLogSink(bool captureDebug) : _captureDebug(captureDebug) {
     Log::AddSink(this);
     std::lock_guard lock(State().Mutex);
     ++State().Captures;

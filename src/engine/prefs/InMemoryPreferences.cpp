@@ -22,6 +22,17 @@ std::string InMemoryPreferences::GetString(std::string_view key, std::string_vie
     return stored ? *stored : std::string(fallback);
 }
 
+PreferenceType InMemoryPreferences::TypeOf(std::string_view key) const {
+    const PreferenceValue* value = Find(key);
+    if (!value) {
+        return PreferenceType::None;
+    }
+    if (std::holds_alternative<int32_t>(*value)) {
+        return PreferenceType::Int;
+    }
+    return std::holds_alternative<float>(*value) ? PreferenceType::Float : PreferenceType::String;
+}
+
 bool InMemoryPreferences::StoreInt(std::string_view key, int32_t value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
@@ -73,6 +84,15 @@ bool InMemoryPreferences::Remove(std::string_view key) {
     }
     _values.erase(it);
     return true;
+}
+
+std::vector<std::string> InMemoryPreferences::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& [key, value] : _values) {
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 const PreferenceValue* InMemoryPreferences::Find(std::string_view key) const {

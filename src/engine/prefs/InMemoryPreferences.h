@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/prefs/Preferences.h"
 
@@ -32,6 +33,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override { StoreString(key, value); }
     std::string GetString(std::string_view key, std::string_view fallback = "") const override;
     bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
+    PreferenceType TypeOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override { Remove(key); }
     void DeleteAll() override { _values.clear(); }
     void Flush(FlushReason) override {}
@@ -46,6 +48,7 @@ public:
     // The value under key, or none; valid until the key is next written or removed.
     const PreferenceValue* Find(std::string_view key) const;
     size_t Count() const { return _values.size(); }
+    std::vector<std::string> Keys() const; // in no particular order
 
 private:
     std::unordered_map<std::string, PreferenceValue, PreferenceKeyHash, std::equal_to<>> _values;

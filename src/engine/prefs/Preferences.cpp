@@ -21,6 +21,20 @@ Preferences::~Preferences() {
     }
 }
 
+PreferenceType Preferences::TypeOf(std::string_view key) const {
+    if (!HasKey(key)) {
+        return PreferenceType::None;
+    }
+    // A getter gives its fallback for a value of another type, so only the value's own type ignores the fallback.
+    if (GetInt(key, 0) == GetInt(key, 1)) {
+        return PreferenceType::Int;
+    }
+    if (GetString(key, "\x01") == GetString(key, "\x02")) {
+        return PreferenceType::String;
+    }
+    return PreferenceType::Float;
+}
+
 Preferences& Preferences::Current() {
     return g_current ? *g_current : BuiltIn();
 }

@@ -10,6 +10,9 @@ namespace Engine {
 // Why stored values are written through at once rather than at the next write-behind tick.
 enum class FlushReason { Save, LevelLoad, Pause, Quit, SceneChange };
 
+// Which of the three types a key holds, if any.
+enum class PreferenceType { None, Int, Float, String };
+
 // The key-value store of player values: typed 32-bit integers, floats and strings under text keys. A key holds one
 // value of one type; reading it as another type gives the fallback. Reads and writes go to memory; back ends decide
 // when memory reaches disk (see SqlitePreferences).
@@ -24,6 +27,8 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual std::string GetString(std::string_view key, std::string_view fallback = "") const = 0;
     virtual bool HasKey(std::string_view key) const = 0;
+    // The type of the value under key. The base finds it through the typed getters; back ends that know it say so.
+    virtual PreferenceType TypeOf(std::string_view key) const;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     // Writes everything to the back end now (a quiet moment: also a good time to tidy the journal).

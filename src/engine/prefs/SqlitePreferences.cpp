@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
@@ -54,6 +55,7 @@ enum Kind : int { KIND_INT = 1, KIND_FLOAT = 2, KIND_STRING = 3 };
 struct StoreFailure {
     int Code;
     std::string Reason;
+    bool ValuesRead = false; // a sound store that cannot be written: the values loaded from it are good
 };
 constexpr int WRONG_SCHEMA = -1;
 
@@ -166,6 +168,14 @@ std::unique_ptr<detail::SqliteStore> OpenStore(const std::filesystem::path& file
             throw StoreFailure{WRONG_SCHEMA, "store version " + std::to_string(version) + " is not " +
                                                  std::to_string(SCHEMA_VERSION)};
         }
+        // SQLite opens some files for reading only and says nothing until the first write: a file format newer
+        // than it writes, a file it may not write. Every save would fail then, so such a store is found here.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            if (!fresh) {
+                skipped = LoadValues(db, values);
+            }
+            throw StoreFailure{SQLITE_READONLY, "SQLite opens it read-only", !fresh};
+        }
         Execute(db, "PRAGMA journal_mode=WAL");
         Execute(db, "PRAGMA synchronous=NORMAL");
         Execute(db, "PRAGMA wal_autocheckpoint=" + std::to_string(SAFETY_CHECKPOINT_PAGES));
@@ -209,7 +219,8 @@ std::string TimeStamp() {
 
 // Renames file, and any journal files beside it, to "<file>.corrupt-<time>-<n>" with the first n that names nothing
 // yet. None, with the reason in error, when the file itself cannot be moved.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error) {
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                               const SqlitePreferences::RenameFile& rename, std::string& error) {
     const std::string stem = file.string() + ".corrupt-" + TimeStamp() + "-";
     std::string aside;
     for (int n = 1;; ++n) {
@@ -223,7 +234,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         }
     }
     std::error_code failure;
-    std::filesystem::rename(file, aside, failure);
+    rename(file, aside, failure);
     if (failure) {
         error = failure.message();
         return std::nullopt;
@@ -233,7 +244,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         if (!PathExists(journal)) {
             continue;
         }
-        std::filesystem::rename(journal, aside + suffix, failure);
+        rename(journal, aside + suffix, failure);
         if (failure) {
             std::filesystem::remove(journal, failure); // a stale journal must never be replayed into the fresh store
         }
@@ -276,7 +287,12 @@ void BindValue(sqlite3_stmt* statement, const PreferenceValue& value) {
 
 } // namespace
 
-SqlitePreferences::SqlitePreferences(const std::filesystem::path& folder) : _file(folder / FILE_NAME) {
+SqlitePreferences::SqlitePreferences(const std::filesystem::path& folder)
+    : SqlitePreferences(folder, [](const std::filesystem::path& from, const std::filesystem::path& to,
+                                   std::error_code& error) { std::filesystem::rename(from, to, error); }) {}
+
+SqlitePreferences::SqlitePreferences(const std::filesystem::path& folder, RenameFile rename)
+    : _file(folder / FILE_NAME), _rename(std::move(rename)) {
     if (folder.empty()) {
         throw PreferencesError("No data folder given for the preferences store");
     }
@@ -291,33 +307,47 @@ SqlitePreferences::~SqlitePreferences() {
 void SqlitePreferences::Open() {
     const std::string name = Quoted(_file);
     size_t skipped = 0;
-    std::string reason;
+    std::optional<StoreFailure> fault;
     try {
         _store = OpenStore(_file, _values, skipped);
     } catch (const StoreFailure& failure) {
         if (!IsFileFault(failure.Code)) {
             throw PreferencesError("Cannot open the preferences store " + name + ": " + failure.Reason);
         }
-        reason = failure.Reason;
+        fault = failure;
     }
     if (!_store && !PathExists(_file.string())) { // nothing to blame but the folder
-        throw PreferencesError("Cannot create the preferences store " + name + ": " + reason);
+        throw PreferencesError("Cannot create the preferences store " + name + ": " + fault->Reason);
     }
     if (!_store) {
-        _values.DeleteAll(); // whatever was read before the fault is not trusted
+        const bool carryValues = fault->ValuesRead;
+        if (!carryValues) {
+            _values.DeleteAll(); // whatever was read before the fault is not trusted
+        }
+        const std::string problem =
+            (fault->Code == SQLITE_READONLY ? "cannot be written (" : "is damaged or unreadable (") + fault->Reason +
+            ")";
         std::string moveError;
-        const std::optional<std::filesystem::path> aside = MoveAside(_file, moveError);
+        const std::optional<std::filesystem::path> aside = MoveAside(_file, _rename, moveError);
         if (!aside) {
-            Log::Error("The preferences store " + name + " is damaged or unreadable (" + reason +
-                       ") and could not be moved aside (" + moveError + "); this run keeps its values in memory only");
+            Log::Error("The preferences store " + name + " " + problem + " and could not be moved aside (" + moveError +
+                       "); this run keeps its values in memory only");
             return;
         }
-        Log::Error("The preferences store " + name + " is damaged or unreadable (" + reason + "); moved it to " +
-                   Quoted(*aside) + " and started a fresh store");
+        Log::Error("The preferences store " + name + " " + problem + "; moved it to " + Quoted(*aside) +
+                   " and started a fresh store" +
+                   (carryValues ? " with the " + std::to_string(_values.Count()) + " values it held" : ""));
+        size_t none = 0;
         try {
-            _store = OpenStore(_file, _values, skipped);
+            _store = OpenStore(_file, _values, none);
         } catch (const StoreFailure& failure) {
             throw PreferencesError("Cannot create a fresh preferences store " + name + ": " + failure.Reason);
+        }
+        if (carryValues) {
+            for (const std::string& key : _values.Keys()) {
+                MarkDirty(key);
+            }
+            Commit();
         }
     }
     if (skipped > 0) {

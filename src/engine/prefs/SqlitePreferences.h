@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 
 #include "engine/prefs/InMemoryPreferences.h"
@@ -24,8 +26,11 @@ struct SqliteStore;
 // A killed process therefore loses at most the last second of changes and never leaves a half-written store.
 //
 // A file that is damaged or not a store of ours is moved aside, with its journal files, as
-// "<file>.corrupt-<yyyyMMdd-HHmmss>-<n>", reported in one error line, and a fresh store starts in its place; when it
-// cannot even be moved, the values of this run are kept in memory only (IsPersistent() is false).
+// "<file>.corrupt-<yyyyMMdd-HHmmss>-<n>", reported in one error line, and a fresh store starts in its place. A sound
+// store that SQLite will only read (a file format it cannot write, a file it may not write) is moved aside the same
+// way, and the values it held go on in the fresh store. When a file cannot even be moved, the values of this run are
+// kept in memory only (IsPersistent() is false): the values a read-only store held, none from a damaged one; that
+// is said once, and nothing is tried again.
 //
 // Keys and values reach SQLite only as bound parameters. Single-threaded, like the frame loop that drives it.
 class SqlitePreferences final : public Preferences {
@@ -37,6 +42,11 @@ public:
     // PreferencesError when the folder cannot be made, or the file is busy or cannot be opened for a reason that is
     // not the file's fault (disk full, out of memory); the file is then left as it is.
     explicit SqlitePreferences(const std::filesystem::path& folder);
+    // Renames a file of the store, setting error when it cannot: how files are moved aside. The default is
+    // std::filesystem::rename; tests pass one that fails, to stand for a data folder that takes no changes.
+    using RenameFile =
+        std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)>;
+    SqlitePreferences(const std::filesystem::path& folder, RenameFile rename);
     ~SqlitePreferences() override; // flushes, as a quit does
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -50,6 +60,7 @@ public:
         return _values.GetString(key, fallback);
     }
     bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
+    PreferenceType TypeOf(std::string_view key) const override { return _values.TypeOf(key); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     // Commits what is unsaved, then checkpoints the journal into the file.
@@ -70,6 +81,7 @@ private:
     void Open();
 
     std::filesystem::path _file;
+    RenameFile _rename;
     std::unique_ptr<detail::SqliteStore> _store; // none when values live in memory only
     InMemoryPreferences _values;
     std::unordered_set<std::string, PreferenceKeyHash, std::equal_to<>> _dirty; // keys written or deleted since the

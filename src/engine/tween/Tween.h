@@ -130,7 +130,9 @@ public:
     // The end value is an offset from the start value (for rotations: a turn applied after the start rotation).
     const Self& SetRelative(bool relative = true) const { return Set(Flag::Relative, relative); }
     // The duration given is a speed: units per second (degrees per second for rotations); the duration becomes
-    // distance / speed when the tween starts. Ignored by sequences.
+    // distance / speed when the tween starts. A speed that is not above 0, or a distance that gives no finite
+    // duration (a start or end value that is not a number), is warned about and the tween completes at once.
+    // Ignored by sequences.
     const Self& SetSpeedBased(bool speedBased = true) const { return Set(Flag::SpeedBased, speedBased); }
     // Runs on real time, not slowed or stopped by the time scale. Tweens inside a sequence follow the sequence.
     const Self& SetUnscaledTime(bool unscaled = true) const { return Set(Flag::Unscaled, unscaled); }
@@ -152,7 +154,10 @@ public:
     const Self& OnStart(TweenCallback callback) const { return On(Event::Start, std::move(callback)); }
     // After every frame in which it moved.
     const Self& OnUpdate(TweenCallback callback) const { return On(Event::Update, std::move(callback)); }
-    // At the end of every loop, the last one included.
+    // At the end of every loop, the last one included. When more than 16 loops end within one update (loops far
+    // shorter than a frame), only the first and the last 15 of them are played and called back; the tween still
+    // ends up in the loop the time has reached. A value tween's incremental loops count in full; an incremental
+    // sequence grows by the loops it played.
     const Self& OnStepComplete(TweenCallback callback) const { return On(Event::StepComplete, std::move(callback)); }
     // When the last loop ends (never, for an endless tween, unless it is killed with complete).
     const Self& OnComplete(TweenCallback callback) const { return On(Event::Complete, std::move(callback)); }

@@ -35,7 +35,8 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     // A tween from the getter's value when it starts (after its delay) to endValue, over duration seconds. Give it
-    // the object the getter and setter reach with SetTarget, so that it dies with that object.
+    // the object the getter and setter reach with SetTarget, so that it dies with that object. A duration below 0
+    // or not finite is warned about and 0 is used (the tween completes on its first update).
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
     Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration);
     // Turns the shorter way, along the arc between the two rotations.

@@ -53,14 +53,14 @@ Character<T>::Character(std::string templateId) : GridItem<T>(std::move(template
 
 template <typename T>
 float Character<T>::MovementSpeed() const {
-    return BoostedSpeed(_characterStats.MovementSpeed, UpgradeLevel(MOVEMENT_SPEED_UPGRADE), UPGRADE_SPEED_STEP,
+    return BoostedSpeed(_characterStats.MovementSpeed, _movementUpgradeLevel, UPGRADE_SPEED_STEP,
                         _areaBuffMovementSpeed, PERCENT);
 }
 
 template <typename T>
 float Character<T>::DiggingSpeed() const {
-    return BoostedSpeed(_characterStats.DiggingSpeed, UpgradeLevel(DIGGING_SPEED_UPGRADE), UPGRADE_SPEED_STEP,
-                        _areaBuffDiggingSpeed, PERCENT);
+    return BoostedSpeed(_characterStats.DiggingSpeed, _diggingUpgradeLevel, UPGRADE_SPEED_STEP, _areaBuffDiggingSpeed,
+                        PERCENT);
 }
 
 template <typename T>
@@ -75,7 +75,7 @@ void Character<T>::EarnMoney(float value) {
         return;
     }
     const float incomePercent =
-        _areaBuffEarningIncome + UPGRADE_INCOME_STEP_PERCENT * static_cast<float>(UpgradeLevel(INCOME_UPGRADE) - 1);
+        _areaBuffEarningIncome + UPGRADE_INCOME_STEP_PERCENT * (static_cast<float>(_incomeUpgradeLevel) - 1);
     const float amount = incomePercent * value * PERCENT + value;
     _playerData->SetCoin(_playerData->Coin() + TruncateToInt32(amount));
 }
@@ -194,8 +194,10 @@ void Character<T>::OnSpawned() {
     if (_eventBus && !_isListening) {
         _eventBus->Subscribe<Events::ActivateAreaBuff>(Handler(this, &Character::OnActivateAreaBuff));
         _eventBus->Subscribe<Events::OnLevelCompleted>(Handler(this, &Character::OnLevelCompleted));
+        _eventBus->Subscribe<Events::OnUpgraded>(Handler(this, &Character::OnUpgraded));
         _isListening = true;
     }
+    RefreshUpgradeLevels();
 }
 
 template <typename T>
@@ -204,6 +206,7 @@ void Character<T>::OnRecycled() {
     if (_eventBus && _isListening) {
         _eventBus->Unsubscribe<Events::ActivateAreaBuff>(Handler(this, &Character::OnActivateAreaBuff));
         _eventBus->Unsubscribe<Events::OnLevelCompleted>(Handler(this, &Character::OnLevelCompleted));
+        _eventBus->Unsubscribe<Events::OnUpgraded>(Handler(this, &Character::OnUpgraded));
     }
     _isListening = false;
     _spawnedMiner.Reset();
@@ -230,6 +233,34 @@ void Character<T>::OnActivateAreaBuff(const Events::ActivateAreaBuff& event) {
 template <typename T>
 void Character<T>::OnLevelCompleted() {
     _isLevelCompleted = true;
+}
+
+template <typename T>
+void Character<T>::OnUpgraded(const Events::OnUpgraded& upgraded) {
+    // A character bought (the spawner's own entry) or another upgrade changes none of the three levels.
+    const Game::Models::UpgradeState* state = upgraded.UpgradeState;
+    if (!state || state->id == MOVEMENT_SPEED_UPGRADE || state->id == DIGGING_SPEED_UPGRADE ||
+        state->id == INCOME_UPGRADE) {
+        RefreshUpgradeLevels();
+    }
+}
+
+template <typename T>
+void Character<T>::RefreshUpgradeLevels() {
+    _movementUpgradeLevel = 1;
+    _diggingUpgradeLevel = 1;
+    _incomeUpgradeLevel = 1;
+    if (!_playerData) {
+        return;
+    }
+    const Game::Scripts::Core::Models::UpgradeStateContainer upgrades = _playerData->UpgradeStateContainer();
+    const auto levelOf = [&upgrades](std::string_view id) {
+        const Game::Models::UpgradeState* state = upgrades.GetUpgradeState(id);
+        return state ? state->level : 1;
+    };
+    _movementUpgradeLevel = levelOf(MOVEMENT_SPEED_UPGRADE);
+    _diggingUpgradeLevel = levelOf(DIGGING_SPEED_UPGRADE);
+    _incomeUpgradeLevel = levelOf(INCOME_UPGRADE);
 }
 
 template <typename T>
@@ -276,16 +307,6 @@ void Character<T>::SetSelectedLook(bool selected) {
     if (Engine::Animator* animator = _animator.Get()) {
         animator->SetBool(IS_SELECTED, selected);
     }
-}
-
-template <typename T>
-int32_t Character<T>::UpgradeLevel(std::string_view id) const {
-    if (!_playerData) {
-        return 1;
-    }
-    const Game::Scripts::Core::Models::UpgradeStateContainer upgrades = _playerData->UpgradeStateContainer();
-    const Game::Models::UpgradeState* state = upgrades.GetUpgradeState(id);
-    return state ? state->level : 1;
 }
 
 template class Character<MinerCharacter>;

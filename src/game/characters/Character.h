@@ -28,7 +28,8 @@ namespace EventSystem {
 class EventBus;
 namespace Events {
 struct ActivateAreaBuff;
-}
+struct OnUpgraded;
+} // namespace Events
 } // namespace EventSystem
 
 namespace Game::Models {
@@ -58,9 +59,13 @@ struct CharacterParts {
 // of the one miner it has out, and turns that miner's bag into coin (with the income upgrade "3" and the income
 // buff).
 //
-// Taken from its pool it listens to ActivateAreaBuff and OnLevelCompleted; returned, it stops listening and forgets
-// its miner, body, stats, slots and the completed level. Its area-buff bonuses stay as they were: the character
-// spawner sets all three on every character it hands out.
+// Taken from its pool it listens to ActivateAreaBuff, OnLevelCompleted and OnUpgraded; returned, it stops listening and
+// forgets its miner, body, stats, slots and the completed level. Its area-buff bonuses stay as they were: the
+// character spawner sets all three on every character it hands out.
+//
+// The levels of the upgrades "1", "2" and "3" are read from the player data when the character is handed out and
+// again when one of them is announced bought (OnUpgraded), never on a speed or income query: speeds are asked for
+// every frame, and the stored upgrade container is JSON of any size.
 //
 // Members are defined in Character.cpp and instantiated there for MinerCharacter, the one concrete character.
 template <typename T>
@@ -75,8 +80,8 @@ public:
     static constexpr float PERCENT = 0.01f;
 
     // Speeds of the table row, + 0.2 per level of the upgrade, + the area buff's percent of that:
-    // s = base + L × 0.2; s + buff × s × 0.01, all in single precision. An upgrade without a state counts as at its
-    // starting level 1.
+    // s = base + L × 0.2; s + buff × s × 0.01, all in single precision. L is the level kept since the last refresh
+    // (see above); an upgrade without a state counts as at its starting level 1.
     float MovementSpeed() const override;
     float DiggingSpeed() const override;
     float Damage() const override { return _characterStats.Damage; }
@@ -138,11 +143,12 @@ protected:
 private:
     void OnActivateAreaBuff(const EventSystem::Events::ActivateAreaBuff& event);
     void OnLevelCompleted();
+    void OnUpgraded(const EventSystem::Events::OnUpgraded& upgraded);
+    void RefreshUpgradeLevels();
     void LoadStats();
     void ShowBody(int32_t level);
     void ShowLevelText();
     void SetSelectedLook(bool selected);
-    int32_t UpgradeLevel(std::string_view id) const;
 
     Engine::Handle<Engine::BoxCollider> collider;
     Engine::Handle<Engine::Animator> _animator;
@@ -163,6 +169,9 @@ private:
     float _areaBuffMovementSpeed = 0;    // percent
     float _areaBuffDiggingSpeed = 0;     // percent
     float _areaBuffEarningIncome = 0;    // percent
+    int32_t _movementUpgradeLevel = 1;   // of upgrade "1", as stored at the last refresh
+    int32_t _diggingUpgradeLevel = 1;    // of upgrade "2"
+    int32_t _incomeUpgradeLevel = 1;     // of upgrade "3"
     bool _isLevelCompleted = false;      // earns nothing more
     bool _isListening = false;           // subscribed to its events since it was handed out
 };

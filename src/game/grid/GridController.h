@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,10 @@ public:
     const std::vector<Entities::IGridSlot*>& GridSlots() const override { return _gridSlots; }
     // Stores the arguments, restores the saved characters (each slot with the first saved entry of its id fires
     // OnSpawnGridItem, locked or occupied alike; entries naming no slot are ignored), then fires OnGridInitialized.
+    //
+    // An entry whose level no character can have (below 1, or past the character table when one is registered:
+    // play reaches no such level) is damaged data: it is reported under "GridStateContainer" (DamagedStateReport),
+    // its slot starts empty, the other entries are restored, and the grid as restored is stored at once.
     void Initialize(EventSystem::EventBus& eventBus,
                     const std::optional<Game::Scripts::Core::Models::GridState>& gridState,
                     std::vector<Entities::IGridSlot*> gridSlots) override;
@@ -29,6 +35,8 @@ public:
 
 private:
     void RestoreSavedCharacters();
+    // Why a saved level cannot be restored on the slot, or none.
+    static std::optional<std::string> LevelFault(int32_t level, int32_t highestLevel, std::string_view slotId);
 
     EventSystem::EventBus* _eventBus = nullptr;
     std::optional<Game::Scripts::Core::Models::GridState> _gridState;

@@ -165,7 +165,7 @@ void Miner<T>::OnCollect() {
         SetTarget();
         return;
     }
-    Engine::Log::Info(ABLE_TO_HIT);
+    Engine::Log::Debug(ABLE_TO_HIT);
     Hit();
 }
 

@@ -1,7 +1,7 @@
 #include "game/stones/Breakable.h"
 
 #include <algorithm>
-#include <random>
+#include <cmath>
 
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/grid/DamagedStateReport.h"
+#include "game/random/GameRandom.h"
 #include "game/stones/BreakableVisual.h"
 #include "game/stones/EndStone.h"
 #include "game/stones/Stone.h"
@@ -20,11 +22,6 @@
 namespace Game::Entities {
 
 namespace {
-
-int32_t RollDiamonds(int32_t low, int32_t high) {
-    static std::mt19937 random{std::random_device{}()};
-    return std::uniform_int_distribution<int32_t>(low, high)(random);
-}
 
 template <typename Object>
 void SetObjectActive(const Engine::Handle<Object>& part, bool active) {
@@ -65,6 +62,43 @@ void Breakable<T>::CreateStoneStats() {
 }
 
 template <typename T>
+std::optional<std::string> Breakable<T>::FindStateFault(const Info& info) const {
+    using Game::Controllers::DamagedStateReport;
+    const Game::Models::BreakableStats& stats = info.breakableStats;
+    const std::string found = " for stone \"" + info.stoneId + "\", got ";
+    if (_breakableStatContainer && !_breakableStatContainer->BreakableStatsList().empty()) {
+        const std::vector<Game::Models::BreakableStats>& rows = _breakableStatContainer->BreakableStatsList();
+        if (std::none_of(rows.begin(), rows.end(), [&stats](const auto& row) { return row.Level == stats.Level; })) {
+            std::string levels;
+            for (const Game::Models::BreakableStats& row : rows) {
+                levels += (levels.empty() ? "" : ", ") + std::to_string(row.Level);
+            }
+            return "a stone level of the stone table (" + levels + ")" + found + std::to_string(stats.Level);
+        }
+    }
+    const float fresh = FreshDefaultHealth();
+    const bool bounded = fresh > 0;
+    if (!std::isfinite(stats.DefaultHealth) || stats.DefaultHealth <= 0 || (bounded && stats.DefaultHealth > fresh)) {
+        return "a default health above 0" + (bounded ? " and at most " + DamagedStateReport::Number(fresh) : "") +
+               found + DamagedStateReport::Number(stats.DefaultHealth);
+    }
+    const float limit = bounded ? fresh : stats.DefaultHealth;
+    if (!std::isfinite(stats.Health) || stats.Health > limit) {
+        return "a health of at most " + DamagedStateReport::Number(limit) + found +
+               DamagedStateReport::Number(stats.Health);
+    }
+    if (!std::isfinite(stats.EconomicValue) || stats.EconomicValue < 0) {
+        return "an economic value of 0 or more" + found + DamagedStateReport::Number(stats.EconomicValue);
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+float Breakable<T>::FreshDefaultHealth() const {
+    return _breakableStatContainer ? _breakableStatContainer->GetBreakableStats(breakableType).DefaultHealth : 0;
+}
+
+template <typename T>
 void Breakable<T>::OnDataApplied() {
     _currentHealth = _breakableInfo.breakableStats.Health;
     _defaultHealth = _breakableInfo.breakableStats.DefaultHealth;
@@ -85,6 +119,9 @@ void Breakable<T>::GetHit(float damage, Engine::Vector3 particlePos) {
     _currentHealth -= damage;
     // The new health goes into the info before anything saves it, so the saved level always holds this hit.
     SetStats();
+    // The destruction is announced before the save is asked for: area buffs hear it and write their opening into
+    // their state, so the save of the breaking hit already holds the buff the break opened. Nothing that hears the
+    // destruction (buffs, sound, level counters) reads the saved level, so none of them needs the save first.
     if (_currentHealth <= 0 && _eventBus) {
         _eventBus->Fire(EventSystem::Events::OnStoneDestruction(_breakableInfo.stoneId));
     }
@@ -122,7 +159,7 @@ void Breakable<T>::SetUI() {
         max = _breakableStatContainer->GetBreakableStats(level).Health;
     }
     if (Engine::UI::Text* label = levelText.Get()) {
-        label->SetText(std::to_string(level + 1));
+        label->SetText(std::to_string(int64_t{level} + 1)); // wide: a saved level may be the 32-bit maximum
     }
     const bool hurt = max > _currentHealth;
     ShowBar(hurt);
@@ -166,7 +203,7 @@ bool Breakable<T>::DestroyBreakable(BreakCause cause) {
         return false;
     }
     if (_hasHardCurrency && cause == BreakCause::Hit && _eventBus) {
-        const int32_t diamonds = RollDiamonds(MIN_DIAMONDS, MAX_DIAMONDS);
+        const int32_t diamonds = GameRandom::Current().Range(MIN_DIAMONDS, MAX_DIAMONDS);
         _eventBus->Fire(EventSystem::Events::OnMoveRewardsDiamond(ScreenPosition(), diamonds, diamonds, {}));
     }
     _isDestroyed = true;

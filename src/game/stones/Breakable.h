@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,11 @@ public:
     // Fresh state: the table's row for breakableType, then applied.
     void CreateStoneStats() override;
     void SetStoneStats(const Info& info) override { _breakableInfo = info; }
+    // A saved state fits the stone when its Level is the Level of a row of the stone table, its default health is
+    // above 0 and at most the stone's own (FreshDefaultHealth), its health is a number no higher than that (0 or less
+    // is a broken stone) and its economic value a number of 0 or more. Checks needing a table or a fresh default
+    // health are skipped without them.
+    std::optional<std::string> FindStateFault(const Info& info) const override;
 
     // Takes health and default health from the info, breaks the stone when its health is gone (without paying its
     // diamonds again), and shows the look of its level.
@@ -114,6 +120,9 @@ protected:
     // Breaks the stone once: pays a gem stone's diamonds (on a hit), hides the collider and the health display,
     // writes the info back and goes back to the pool. Returns whether it broke now.
     virtual bool DestroyBreakable(BreakCause cause);
+
+    // The default health the stone starts with fresh: its kind's row of the stone table (0 without a table).
+    virtual float FreshDefaultHealth() const;
 
     void OnHealthChange(BreakCause cause);
     void SetStats(); // writes the current health back into the info

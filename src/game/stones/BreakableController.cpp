@@ -5,12 +5,17 @@
 
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
+#include "data/player/PrefKeys.h"
 #include "engine/core/Log.h"
+#include "game/grid/DamagedStateReport.h"
 #include "game/stones/IBreakable.h"
 
 namespace Game::Controllers {
 
 using Game::Scripts::Core::Models::BreakableInfo;
+using Game::Scripts::Core::Models::BreakableState;
+using Game::Scripts::Core::Models::BreakableStateContainer;
+using Game::Scripts::Core::Models::PrefKeys;
 
 void BreakableController::Initialize(EventSystem::EventBus& eventBus,
                                      const std::optional<Game::Scripts::Core::Models::BreakableState>& breakableState,
@@ -26,6 +31,7 @@ void BreakableController::Initialize(EventSystem::EventBus& eventBus,
     }
     Engine::Log::Info(std::string(BREAKABLES_COUNT) + std::to_string(_breakables.size()));
     const std::vector<BreakableInfo>& saved = _breakableState->breakableStates;
+    DamagedStateReport damage(PrefKeys::BreakableStateContainer);
     for (Entities::IBreakable* breakable : _breakables) {
         const auto found = std::find_if(saved.begin(), saved.end(), [breakable](const BreakableInfo& info) {
             return info.stoneId == breakable->StoneId();
@@ -34,7 +40,17 @@ void BreakableController::Initialize(EventSystem::EventBus& eventBus,
             breakable->CreateStoneStats();
             continue;
         }
+        if (const std::optional<std::string> fault = breakable->FindStateFault(*found)) {
+            damage.Report(*fault);
+            breakable->CreateStoneStats();
+            continue;
+        }
         _eventBus->Fire(EventSystem::Events::OnSpawnStone(breakable, &*found));
+    }
+    if (damage.Any()) {
+        BreakableStateContainer repaired;
+        repaired.BreakableState = BreakableState{GetStoneStates()};
+        damage.StoreRepaired(repaired);
     }
 }
 

@@ -16,7 +16,9 @@ public:
 
     const std::vector<Entities::IBreakable*>& Breakables() const override { return _breakables; }
     // With a saved state, a breakable that has no saved entry starts from fresh stats rather than from an empty
-    // (already broken) state.
+    // (already broken) state. So does one whose entry holds a value it cannot have (IBreakable::FindStateFault):
+    // that entry is reported under "BreakableStateContainer" (DamagedStateReport), the others are applied, and the
+    // stones as restored are stored at once.
     void Initialize(EventSystem::EventBus& eventBus,
                     const std::optional<Game::Scripts::Core::Models::BreakableState>& breakableState,
                     std::vector<Entities::IBreakable*> stones) override;

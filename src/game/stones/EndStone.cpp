@@ -27,6 +27,10 @@ void EndStone::CreateStoneStats() {
     OnDataApplied();
 }
 
+float EndStone::FreshDefaultHealth() const {
+    return static_cast<float>(EndStoneHealth > 0 ? EndStoneHealth : DEFAULT_HEALTH);
+}
+
 void EndStone::DeclareLevelData(LevelSystem::LevelDataMemberList& members) {
     Breakable::DeclareLevelData(members);
     members.Add("EndStoneHealth", &EndStoneHealth);

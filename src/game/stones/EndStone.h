@@ -28,6 +28,7 @@ public:
     bool HasAnnouncedCompletion() const { return _isDes; }
 
 protected:
+    float FreshDefaultHealth() const override; // EndStoneHealth, or 100 when it is not positive
     void SetUI() override;
     void EnableStoneByType(int32_t level) override;
     bool DestroyBreakable(BreakCause cause) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "data/records/BreakableStateContainer.h"
@@ -25,6 +26,11 @@ public:
     virtual void CreateStoneStats() = 0;
     // Takes a saved state in place of fresh stats; the stone shows it once its data is applied (OnDataApplied).
     virtual void SetStoneStats(const Game::Scripts::Core::Models::BreakableInfo& info) = 0;
+    // Why a saved state holds a value this breakable cannot have (what was expected, naming the stone and the value
+    // found), or none when it can be applied. Kinds without stats of their own accept every state.
+    virtual std::optional<std::string> FindStateFault(const Game::Scripts::Core::Models::BreakableInfo&) const {
+        return std::nullopt;
+    }
     // The end stone itself; none for every other kind (the loader keeps the level's end stone).
     virtual EndStone* AsEndStone() { return nullptr; }
 };

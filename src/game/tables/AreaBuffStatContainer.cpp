@@ -12,7 +12,9 @@ std::optional<std::string> AreaBuffStatContainer::FindFault() const {
     if (_areaBuffStatsDictionary.AreaBuffStatsList.empty()) {
         return "the table has no rows (_areaBuffStatsDictionary.AreaBuffStatsList is empty)";
     }
-    return std::nullopt;
+    return FindRowFault(
+        "_areaBuffStatsDictionary.AreaBuffStatsList", _areaBuffStatsDictionary.AreaBuffStatsList,
+        [](RowFaults& faults, const AreaBuffStats& row) { faults.NotNegative("IncreaseAmount", row.IncreaseAmount); });
 }
 
 } // namespace Game::Models

@@ -39,7 +39,8 @@ public:
     static AreaBuffStats GetAreaBuffStatByLevel(int32_t level, const std::vector<AreaBuffStats>& list);
 
     const std::vector<AreaBuffStats>& AreaBuffStatsList() const { return _areaBuffStatsDictionary.AreaBuffStatsList; }
-    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault.
+    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault, and no
+    // bonus may be negative (RowFaults names the row and member).
     std::optional<std::string> FindFault() const;
 
     static constexpr auto JsonFields() {

@@ -28,6 +28,8 @@ struct BreakableStatsDictionaryEntry {
 class BreakableStatContainer {
 public:
     static constexpr std::string_view INDEX_BELOW_TABLE = "BreakableStatContainer: stone kinds start at 0, got ";
+    static constexpr size_t END_STONE_ROW = 6;     // the row of BreakableTypes::end
+    static constexpr int32_t END_STONE_LEVEL = 10; // that row's Level: the end stone's bar runs to its own health
 
     BreakableStatContainer() = default;
     explicit BreakableStatContainer(std::vector<BreakableStats> rows) : _breakableStatDictionary{std::move(rows)} {}
@@ -47,7 +49,9 @@ public:
     const std::vector<BreakableStats>& BreakableStatsList() const {
         return _breakableStatDictionary.BreakableStatsList;
     }
-    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault.
+    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault; every row
+    // needs a health and default health above 0 and an economic value of 0 or more (RowFaults names the row and
+    // member); and the end stone needs its row, END_STONE_ROW, with Level END_STONE_LEVEL.
     std::optional<std::string> FindFault() const;
 
     static constexpr auto JsonFields() {

@@ -1,6 +1,7 @@
 #include "game/tables/CharacterStatContainer.h"
 
 #include "engine/core/Log.h"
+#include "game/tables/TableRows.h"
 #include "util/ListExtensions.h"
 
 namespace Game::Models {
@@ -21,7 +22,13 @@ std::optional<std::string> CharacterStatContainer::FindFault() const {
     if (_characterStatDictionary.characterStatsList.empty()) {
         return "the table has no rows (_characterStatDictionary.characterStatsList is empty)";
     }
-    return std::nullopt;
+    return FindRowFault("_characterStatDictionary.characterStatsList", _characterStatDictionary.characterStatsList,
+                        [](RowFaults& faults, const CharacterStats& row) {
+                            faults.Positive("MovementSpeed", row.MovementSpeed)
+                                .Positive("DiggingSpeed", row.DiggingSpeed)
+                                .Positive("Damage", row.Damage)
+                                .Positive("Capacity", row.Capacity);
+                        });
 }
 
 } // namespace Game::Models

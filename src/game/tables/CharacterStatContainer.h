@@ -41,7 +41,8 @@ public:
     const std::vector<CharacterStats>& CharacterStatsList() const {
         return _characterStatDictionary.characterStatsList;
     }
-    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault.
+    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault, and every
+    // row needs a speed, digging speed, damage and capacity above 0 (RowFaults names the row and member).
     std::optional<std::string> FindFault() const;
 
     static constexpr auto JsonFields() {

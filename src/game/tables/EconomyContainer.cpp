@@ -1,6 +1,7 @@
 #include "game/tables/EconomyContainer.h"
 
 #include "engine/core/Log.h"
+#include "game/tables/TableRows.h"
 #include "util/ListExtensions.h"
 
 namespace Game::Models {
@@ -20,7 +21,10 @@ std::optional<std::string> EconomyContainer::FindFault() const {
     if (_earnings.empty()) {
         return "the table has no rows (_earnings is empty)";
     }
-    return std::nullopt;
+    return FindRowFault("_earnings", _earnings, [](RowFaults& faults, const Earning& row) {
+        faults.NotNegative("winEarningAmount", row.winEarningAmount)
+            .NotNegative("loseEarningAmount", row.loseEarningAmount);
+    });
 }
 
 } // namespace Game::Models

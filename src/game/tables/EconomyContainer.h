@@ -40,7 +40,8 @@ public:
     static std::pair<int32_t, int32_t> GetEarningByLevel(int32_t level, const std::vector<Earning>& list);
 
     const std::vector<Earning>& Earnings() const { return _earnings; }
-    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault.
+    // Why the asset cannot be used, or none: the lookups need a last row, so an empty list is a fault, and no
+    // amount may be negative (RowFaults names the row and member).
     std::optional<std::string> FindFault() const;
 
     static constexpr auto JsonFields() {

@@ -1,12 +1,16 @@
 #include "game/upgrades/UpgradeController.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/events/Events.h"
+#include "data/player/PrefKeys.h"
+#include "data/records/UpgradeTypes.h"
 #include "engine/core/Log.h"
+#include "game/grid/DamagedStateReport.h"
 
 namespace Game::Controllers {
 
@@ -21,6 +25,19 @@ bool IsAtMaxLevel(const UpgradeData& data, const UpgradeState& state) {
         return true;
     }
     return data.maxLevel != UpgradeData::NO_MAX_LEVEL && state.level >= data.maxLevel;
+}
+
+// Why a stored level cannot be the id's, or none. data: the id's table entry, if any.
+std::optional<std::string> LevelFault(std::string_view id, int32_t level, const UpgradeData* data) {
+    int32_t highest = INT32_LIMIT;
+    if (data && data->maxLevel != UpgradeData::NO_MAX_LEVEL) {
+        highest = std::max(data->maxLevel, UpgradeController::FirstRunLevel(id));
+    }
+    if (level >= 0 && level <= highest) {
+        return std::nullopt;
+    }
+    const std::string range = highest == INT32_LIMIT ? "of 0 or more" : "from 0 to " + std::to_string(highest);
+    return "an upgrade level " + range + " for upgrade \"" + std::string(id) + "\", got " + std::to_string(level);
 }
 } // namespace
 
@@ -39,8 +56,23 @@ void UpgradeController::EnsureStates(Scripts::Core::Interfaces::IPlayerData& pla
         ids.push_back(entry.id);
     }
     Scripts::Core::Models::UpgradeStateContainer container = playerData.UpgradeStateContainer();
+    DamagedStateReport damage(Scripts::Core::Models::PrefKeys::UpgradeStateContainer);
+    for (auto& [id, state] : container.UpgradeStateDictionary) {
+        if (const std::optional<std::string> fault =
+                LevelFault(id, state.level, upgradeDataContainer.GetUpgradeData(id))) {
+            damage.Report(*fault);
+            state.level = FirstRunLevel(id);
+        }
+    }
     container.AddMissing(ids);
     playerData.SetUpgradeStateContainer(container);
+}
+
+int32_t UpgradeController::FirstRunLevel(std::string_view id) {
+    using Models::UpgradeTypes;
+    const bool firstRunEntry =
+        id == UpgradeTypes::MovementSpeed || id == UpgradeTypes::DigSpeed || id == UpgradeTypes::Income;
+    return firstRunEntry ? 0 : 1;
 }
 
 Scripts::Core::Interfaces::IPlayerData& UpgradeController::PlayerData() const {

@@ -32,8 +32,16 @@ public:
     // The start-up step: for every table entry, in table order, a state at level 1 unless the player data has one
     // under that id already (existing levels, the first-run level-0 entries too, are kept); then the container is
     // stored. Idempotent; the installer may run it while it builds the player data, Initialize runs it again.
+    //
+    // It is also where stored levels are checked, once, before anything reads them: a level below 0, or above the
+    // maximum of its table entry, is damaged data. It is reported under "UpgradeStateContainer"
+    // (DamagedStateReport) and stored back at its first-run level (FirstRunLevel); the other levels are kept.
     static void EnsureStates(Scripts::Core::Interfaces::IPlayerData& playerData,
                              const Models::UpgradeDataContainer& upgradeDataContainer);
+
+    // The level a first run gives the id: 0 for the first-run entries of the player data (the UpgradeTypes names),
+    // 1 for every upgrade of the table.
+    static int32_t FirstRunLevel(std::string_view id);
 
     // The stored state under the id, or none.
     std::optional<Models::UpgradeState> GetUpgradeState(std::string_view id) const;

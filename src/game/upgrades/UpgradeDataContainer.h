@@ -18,6 +18,9 @@ namespace Game::Models {
 class UpgradeDataContainer {
 public:
     static constexpr std::string_view ASSET_PATH = "Data/Tables/UpgradeData.json";
+    // The ids the game looks up, with what each upgrade does.
+    static constexpr std::pair<std::string_view, std::string_view> REQUIRED_UPGRADES[] = {
+        {"0", "the spawner"}, {"1", "movement speed"}, {"2", "digging speed"}, {"3", "income"}};
 
     UpgradeDataContainer() = default;
     explicit UpgradeDataContainer(std::vector<UpgradeData> entries) : _upgradeDataDictionary(std::move(entries)) {}
@@ -26,8 +29,11 @@ public:
     // The first entry with the id, or none; valid while the container lives unchanged.
     const UpgradeData* GetUpgradeData(std::string_view id) const;
 
-    // Why the asset cannot be used, or none: a table without entries, an entry without prices (the spawner's base
-    // price is its first price) or with a negative price (a purchase would pay the player).
+    // Why the asset cannot be used, or none: a table without entries; an entry whose id an earlier entry has (it
+    // could never be looked up), whose maxLevel is neither -1 (no maximum) nor 1 or more, without prices (the
+    // spawner's base price is its first price) or with a negative price (a purchase would pay the player); a table
+    // without one of the REQUIRED_UPGRADES. Entries are named by their place and id, "_upgradeDataDictionary[2]
+    // (id "2") has maxLevel 0; it must be 1 or more, or -1 for no maximum".
     std::optional<std::string> FindFault() const;
 
     // Registers the asset's loader with Resources (replacing any); Load does it too.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "util/json/Json.h"
@@ -24,6 +26,9 @@ public:
         // Reads JSON text into the member; false, with the reason in error, when the text does not fit its type.
         std::function<bool(std::string_view json, std::string& error)> Read;
         std::function<std::string()> Write; // the member's current value as JSON text
+        // The member's current value as a number, for the checks of what a kind of object may hold; none for a
+        // member that is not a number, a flag or an enumeration (enumerations give their underlying value).
+        std::function<std::optional<double>()> Number;
     };
 
     // field must outlive the list (a member of the declaring component).
@@ -33,7 +38,8 @@ public:
                             [field](std::string_view json, std::string& error) {
                                 return Nobbin::Utilities::Json::TryRead(json, *field, error);
                             },
-                            [field] { return Nobbin::Utilities::Json::Write(*field); }});
+                            [field] { return Nobbin::Utilities::Json::Write(*field); },
+                            [field] { return AsNumber(*field); }});
     }
 
     // A property: read and written through the component's own getter and setter.
@@ -48,7 +54,8 @@ public:
                                 set(std::move(value));
                                 return true;
                             },
-                            [get] { return Nobbin::Utilities::Json::Write(get()); }});
+                            [get] { return Nobbin::Utilities::Json::Write(get()); },
+                            [get] { return AsNumber(get()); }});
     }
 
     const std::vector<Member>& Members() const { return _members; }
@@ -63,6 +70,17 @@ public:
     }
 
 private:
+    template <typename T>
+    static std::optional<double> AsNumber(const T& value) {
+        if constexpr (std::is_enum_v<T>) {
+            return static_cast<double>(static_cast<std::underlying_type_t<T>>(value));
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            return static_cast<double>(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+
     std::vector<Member> _members;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "engine/math/Quaternion.h"
@@ -21,6 +23,10 @@ struct TransformData {
                           Field("scale", &TransformData::scale)};
     }
     bool operator==(const TransformData&) const = default;
+
+    // Why the placement cannot be used, or none: a member that is not a finite number (a null in the data reads as
+    // NaN), "rotation.x nan is not a finite number", or a scale not above 0, "scale.y 0 is not above 0".
+    std::optional<std::string> FindFault() const;
 };
 
 } // namespace LevelSystem

@@ -30,6 +30,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -98,8 +100,13 @@ std::string TransformJson(const Placement& placement) {
     return buffer.GetString();
 }
 
-// A slow endless turn about the vertical axis, as the level-object animation player reads it.
+// A slow turn about the vertical axis that goes on for as long as a level is played, as the level-object animation
+// player reads it. A relative turn of a whole 360 degrees would be no turn at all, since rotations go the shorter
+// way; so one step turns a third of the way and every further loop adds a third more (incremental loops). The
+// player puts its steps in a sequence, where an endless step plays once, so the loops are the most a 32-bit count
+// holds: about 136 years of turning.
 std::string SpinAnimationJson(double secondsPerTurn) {
+    constexpr int STEPS_PER_TURN = 3;
     rapidjson::StringBuffer buffer;
     CompactWriter writer(buffer);
     writer.StartObject();
@@ -113,22 +120,22 @@ std::string SpinAnimationJson(double secondsPerTurn) {
     writer.Key("animationType");
     writer.Int(2); // local rotate
     writer.Key("duration");
-    WriteFloat(writer, secondsPerTurn);
+    WriteFloat(writer, secondsPerTurn / STEPS_PER_TURN);
     writer.Key("delay");
     writer.Int(0);
     writer.Key("easeType");
-    writer.Int(1); // linear
+    writer.Int(1); // linear, so the turn keeps one speed across loops
     writer.Key("loops");
-    writer.Int(-1);
+    writer.Int(std::numeric_limits<std::int32_t>::max());
     writer.Key("loopType");
-    writer.Int(0); // restart: a relative full turn ends where it began
+    writer.Int(2); // incremental: each loop turns on from where the last one ended
     writer.Key("isRelative");
     writer.Bool(true);
     writer.Key("isFrom");
     writer.Bool(false);
     writer.Key("endValueFloat");
     writer.Int(0);
-    WriteVector(writer, "endValueV3", {0, 360, 0});
+    WriteVector(writer, "endValueV3", {0, 360.0 / STEPS_PER_TURN, 0});
     writer.EndObject();
     writer.EndArray();
     writer.EndObject();

@@ -3,45 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
-#include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 namespace Nobbin::Utilities::Json {
-namespace {
-
-// Floats of at least this size round to infinity.
-constexpr double FLOAT_OVERFLOW = 0x1.ffffffp127;
-
-bool ShortestTextReadsAs(float candidate, double value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof(text), candidate);
-    double read = 0;
-    std::from_chars(text, written.ptr, read);
-    return read == value;
-}
-
-// The float whose shortest text was parsed into this double. Rounding twice (text to double, double to float) goes
-// wrong only when the double falls exactly halfway between two floats (of all floats, only 7.038531e-26 does);
-// then the float is the one whose own shortest text reads as that double.
-float FloatFromParsedDouble(double value) {
-    const float rounded = static_cast<float>(value);
-    if (static_cast<double>(rounded) == value) {
-        return rounded;
-    }
-    const float neighbour = std::nextafter(rounded, value > rounded ? std::numeric_limits<float>::infinity()
-                                                                    : -std::numeric_limits<float>::infinity());
-    const double halfway = (static_cast<double>(rounded) + static_cast<double>(neighbour)) / 2;
-    if (halfway != value || ShortestTextReadsAs(rounded, value)) {
-        return rounded;
-    }
-    return ShortestTextReadsAs(neighbour, value) ? neighbour : rounded;
-}
-
-} // namespace
 
 struct JsonWriter::Impl {
     explicit Impl(bool prettyPrint)
@@ -168,104 +136,236 @@ std::string JsonReadError::Describe() const {
     return _path.empty() ? _message : _message + " at " + _path;
 }
 
+namespace {
+
+using detail::JsonNode;
+using Kind = JsonNode::Kind;
+
+// Builds the node list from the reader's events. A value's children are gathered on a stack while it is open and
+// moved into the node list, side by side, when it closes; the value itself then takes their place on the stack.
+class DocumentBuilder {
+public:
+    DocumentBuilder(std::vector<JsonNode>& nodes, size_t textSize) : _nodes(nodes) {
+        _nodes.clear();
+        // About one value per half dozen characters of a compact save; a huge text grows the list as it goes.
+        constexpr size_t MOST_RESERVED = 1 << 16;
+        _nodes.reserve(std::min(textSize / 6 + 1, MOST_RESERVED));
+        _pending.reserve(64);
+    }
+
+    bool TooDeep() const { return _tooDeep; }
+    // Moves the root, the one value left on the stack after a complete text, to the end of the node list.
+    void Finish() {
+        _nodes.push_back(_pending.back());
+        _pending.clear();
+    }
+
+    bool Null() { return Push(Kind::Null); }
+    bool Bool(bool value) { return Push(value ? Kind::True : Kind::False); }
+    // The text is parsed in place, so texts handed over lie in the document's copy and need no copy of their own.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return Push(Kind::Number, text, length); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return Push(Kind::String, text, length); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) { return Push(Kind::String, text, length); }
+    bool StartObject() { return Open(); }
+    bool EndObject(rapidjson::SizeType members) { return Close(Kind::Object, members, size_t{members} * 2); }
+    bool StartArray() { return Open(); }
+    bool EndArray(rapidjson::SizeType elements) { return Close(Kind::Array, elements, elements); }
+    // Numbers arrive as text only (kParseNumbersAsStringsFlag); these complete the handler's shape.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+
+private:
+    bool Push(Kind kind, const char* text = nullptr, uint32_t size = 0) {
+        _pending.push_back(JsonNode{kind, size, text, 0});
+        return true;
+    }
+    bool Open() {
+        if (++_depth > JsonDocument::MAX_DEPTH) {
+            _tooDeep = true;
+            return false; // ends the parse here
+        }
+        return true;
+    }
+    bool Close(Kind kind, uint32_t size, size_t children) {
+        --_depth;
+        const size_t first = _nodes.size();
+        const auto from = _pending.end() - static_cast<std::ptrdiff_t>(children);
+        _nodes.insert(_nodes.end(), from, _pending.end());
+        _pending.erase(from, _pending.end());
+        _pending.push_back(JsonNode{kind, size, nullptr, first});
+        return true;
+    }
+
+    std::vector<JsonNode>& _nodes;
+    std::vector<JsonNode> _pending; // values of the arrays and objects still open, and the root once read
+    size_t _depth = 0;
+    bool _tooDeep = false;
+};
+
+std::string_view TextOf(const JsonNode& node) {
+    return std::string_view(node.Text, node.Size);
+}
+
+// An integer's text has no fraction and no exponent, as our writer writes integers.
+bool IsIntegerText(std::string_view text) {
+    return text.find_first_of(".eE") == std::string_view::npos;
+}
+
+// Whether a number's magnitude is below one, from its text alone (JSON grammar: -? int (. digits)? ([eE] [+-]?
+// digits)?). Used where a conversion was out of range, to tell a number too small for the type from one too large.
+bool IsBelowOne(std::string_view text) {
+    size_t i = text.starts_with('-') ? 1 : 0;
+    // The number lies in [10^(order-1), 10^order): the integer part's digits count up, the zeros that open a
+    // fraction after a zero integer part count down, then the exponent adds.
+    int64_t order = 0;
+    bool seenDigit = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        seenDigit = seenDigit || text[i] != '0';
+        order += seenDigit ? 1 : 0;
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (!seenDigit && text[i] != '0') {
+                seenDigit = true;
+            } else if (!seenDigit) {
+                --order;
+            }
+        }
+    }
+    if (!seenDigit) {
+        return true; // zero
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        i += (i < text.size() && (text[i] == '-' || text[i] == '+')) ? 1 : 0;
+        constexpr int64_t FAR_ENOUGH = int64_t{1} << 40; // past any float's or double's range, no overflow
+        int64_t exponent = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            exponent = std::min(FAR_ENOUGH, exponent * 10 + (text[i] - '0'));
+        }
+        order += negative ? -exponent : exponent;
+    }
+    return order <= 0;
+}
+
+template <typename Integer>
+bool ReadInteger(const JsonNode& node, Integer& out, JsonReadError& error, const char* kind) {
+    if (node.Type != Kind::Number || !IsIntegerText(TextOf(node))) {
+        error.Fail(std::string("expected a ") + kind + (node.Type == Kind::Null ? ", found null" : ""));
+        return false;
+    }
+    Integer value = 0;
+    const std::string_view text = TextOf(node);
+    const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result == std::errc::result_out_of_range) {
+        error.Fail(std::string("number out of range for a ") + kind);
+        return false;
+    }
+    if (result != std::errc() || end != text.data() + text.size()) {
+        error.Fail(std::string("expected a ") + kind);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
 bool JsonValue::IsNull() const {
-    return _value->IsNull();
+    return _node->Type == Kind::Null;
 }
 bool JsonValue::IsObject() const {
-    return _value->IsObject();
+    return _node->Type == Kind::Object;
 }
 bool JsonValue::IsArray() const {
-    return _value->IsArray();
+    return _node->Type == Kind::Array;
 }
 
 std::optional<JsonValue> JsonValue::FindMember(std::string_view name) const {
-    const rapidjson::Value key(rapidjson::StringRef(name.data(), name.size()));
-    const auto found = _value->FindMember(key);
-    if (found == _value->MemberEnd()) {
+    if (_node->Type != Kind::Object) {
         return std::nullopt;
     }
-    return JsonValue(&found->value);
+    const JsonNode* member = _nodes + _node->First;
+    for (uint32_t i = 0; i < _node->Size; ++i, member += 2) {
+        if (TextOf(member[0]) == name) {
+            return JsonValue(member + 1, _nodes);
+        }
+    }
+    return std::nullopt;
 }
 
 size_t JsonValue::Size() const {
-    if (_value->IsArray()) {
-        return _value->Size();
-    }
-    return _value->IsObject() ? _value->MemberCount() : 0;
+    return _node->Type == Kind::Array || _node->Type == Kind::Object ? _node->Size : 0;
 }
 
 JsonValue JsonValue::Element(size_t index) const {
-    return JsonValue(&(*_value)[static_cast<rapidjson::SizeType>(index)]);
+    return JsonValue(_nodes + _node->First + index, _nodes);
 }
 
 std::string_view JsonValue::MemberName(size_t index) const {
-    const rapidjson::Value& name = (_value->MemberBegin() + static_cast<std::ptrdiff_t>(index))->name;
-    return std::string_view(name.GetString(), name.GetStringLength());
+    return TextOf(_nodes[_node->First + index * 2]);
 }
 
 JsonValue JsonValue::MemberValue(size_t index) const {
-    return JsonValue(&(_value->MemberBegin() + static_cast<std::ptrdiff_t>(index))->value);
+    return JsonValue(_nodes + _node->First + index * 2 + 1, _nodes);
 }
 
 bool JsonValue::Read(int32_t& out, JsonReadError& error) const {
-    if (!_value->IsInt()) {
-        error.Fail("expected a 32-bit integer");
-        return false;
-    }
-    out = _value->GetInt();
-    return true;
+    return ReadInteger(*_node, out, error, "32-bit integer");
 }
 
 bool JsonValue::Read(int64_t& out, JsonReadError& error) const {
-    if (!_value->IsInt64()) {
-        error.Fail("expected a 64-bit integer");
-        return false;
-    }
-    out = _value->GetInt64();
-    return true;
+    return ReadInteger(*_node, out, error, "64-bit integer");
 }
 
 bool JsonValue::Read(float& out, JsonReadError& error) const {
-    if (_value->IsNull()) {
-        out = std::numeric_limits<float>::quiet_NaN();
-        return true;
+    if (_node->Type != Kind::Number) {
+        error.Fail(_node->Type == Kind::Null ? "expected a number, found null" : "expected a number");
+        return false;
     }
-    if (!_value->IsNumber()) {
+    const std::string_view text = TextOf(*_node);
+    float value = 0;
+    const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result == std::errc::result_out_of_range && IsBelowOne(text)) {
+        value = text.starts_with('-') ? -0.0f : 0.0f; // too small for a float: the nearest float is zero
+    } else if (result == std::errc::result_out_of_range || !std::isfinite(value)) {
+        error.Fail("number out of range for a float");
+        return false;
+    } else if (result != std::errc() || end != text.data() + text.size()) {
         error.Fail("expected a number");
         return false;
     }
-    const double value = _value->GetDouble();
-    if (std::fabs(value) >= FLOAT_OVERFLOW) {
-        error.Fail("number out of range for a float");
-        return false;
-    }
-    out = FloatFromParsedDouble(value);
+    out = value;
     return true;
 }
 
 bool JsonValue::Read(bool& out, JsonReadError& error) const {
-    if (!_value->IsBool()) {
+    if (_node->Type != Kind::True && _node->Type != Kind::False) {
         error.Fail("expected true or false");
         return false;
     }
-    out = _value->GetBool();
+    out = _node->Type == Kind::True;
     return true;
 }
 
 bool JsonValue::Read(std::string& out, JsonReadError& error) const {
-    if (_value->IsNull()) {
+    if (_node->Type == Kind::Null) {
         out.clear();
         return true;
     }
-    if (!_value->IsString()) {
+    if (_node->Type != Kind::String) {
         error.Fail("expected a string");
         return false;
     }
-    out.assign(_value->GetString(), _value->GetStringLength());
+    out.assign(_node->Text, _node->Size);
     return true;
 }
 
-JsonDocument::JsonDocument() : _document(std::make_unique<rapidjson::Document>()) {}
+JsonDocument::JsonDocument() = default;
 JsonDocument::~JsonDocument() = default;
 
 bool JsonDocument::Parse(std::string_view text, std::string& error) {
@@ -276,17 +376,31 @@ bool JsonDocument::Parse(std::string_view text, std::string& error) {
         return false;
     }
     _text.assign(text.data(), text.size());
-    _document->ParseInsitu<rapidjson::kParseFullPrecisionFlag>(_text.data());
-    if (!_document->HasParseError()) {
-        return true;
+    // Numbers as text: our conversion is exact and needs no big-number arithmetic of the parser's own.
+    constexpr unsigned FLAGS =
+        rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    DocumentBuilder builder(_nodes, _text.size());
+    rapidjson::InsituStringStream stream(_text.data());
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<FLAGS>(stream, builder);
+    if (builder.TooDeep()) {
+        error = "Arrays and objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels. (at offset " +
+                std::to_string(result.Offset()) + ")";
+        _nodes.clear();
+        return false;
     }
-    error = std::string(rapidjson::GetParseError_En(_document->GetParseError())) + " (at offset " +
-            std::to_string(_document->GetErrorOffset()) + ")";
-    return false;
+    if (result.IsError()) {
+        error = std::string(rapidjson::GetParseError_En(result.Code())) + " (at offset " +
+                std::to_string(result.Offset()) + ")";
+        _nodes.clear();
+        return false;
+    }
+    builder.Finish();
+    return true;
 }
 
 JsonValue JsonDocument::Root() const {
-    return JsonValue(_document.get());
+    return JsonValue(&_nodes.back(), _nodes.data());
 }
 
 } // namespace Nobbin::Utilities::Json

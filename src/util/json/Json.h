@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <rapidjson/fwd.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,7 +16,8 @@
 namespace Nobbin::Utilities::Json {
 
 // Writes JSON text token by token, compact or indented. Floats are written as the shortest text that reads back to
-// the same single-precision value (0.1f as 0.1); a non-finite float has no JSON form and is written as null.
+// the same single-precision value (0.1f as 0.1). A non-finite float has no JSON form: it is written as null, which
+// no reader takes for a number, so such a text reads back as damaged.
 class JsonWriter {
 public:
     explicit JsonWriter(bool prettyPrint);
@@ -59,6 +59,19 @@ private:
     std::string _path;
 };
 
+namespace detail {
+// One value of a parsed document. Texts point into the document's own copy of the JSON text; the elements of an
+// array, and the name and value of each member of an object (name first), lie side by side in the document's node
+// list from First on.
+struct JsonNode {
+    enum class Kind : uint8_t { Null, False, True, Number, String, Array, Object };
+    Kind Type = Kind::Null;
+    uint32_t Size = 0;          // characters of a number or string, elements of an array, members of an object
+    const char* Text = nullptr; // a number's own text (as written) or a string's decoded text
+    size_t First = 0;           // index of an array's or object's first node
+};
+} // namespace detail
+
 // A read-only view of one value of a parsed document; valid while the document lives.
 class JsonValue {
 public:
@@ -71,8 +84,10 @@ public:
     std::string_view MemberName(size_t index) const;
     JsonValue MemberValue(size_t index) const;
 
-    // Each fails (false, with the reason in error) when the value is not of the kind asked for. A null reads as the
-    // empty text for a string and as NaN for a float, the form a non-finite float is written in.
+    // Each fails (false, with the reason in error) when the value is not of the kind asked for. Numbers are read
+    // from their text, exactly: a float is the float nearest to the written number (so the shortest text of a float
+    // reads back as the same bits), an integer must be written without fraction or exponent and fit its width.
+    // A null is no number: it fails for every number kind. It reads as the empty text for a string.
     bool Read(int32_t& out, JsonReadError& error) const;
     bool Read(int64_t& out, JsonReadError& error) const;
     bool Read(float& out, JsonReadError& error) const;
@@ -81,25 +96,30 @@ public:
 
 private:
     friend class JsonDocument;
-    explicit JsonValue(const rapidjson::Value* value) : _value(value) {}
-    const rapidjson::Value* _value;
+    JsonValue(const detail::JsonNode* node, const detail::JsonNode* nodes) : _node(node), _nodes(nodes) {}
+    const detail::JsonNode* _node;
+    const detail::JsonNode* _nodes; // the document's node list, where an array's or object's children lie
 };
 
-// A parsed JSON text; numbers are parsed at full precision.
+// A parsed JSON text. Parsing is iterative, so the call stack does not grow with the nesting, and refuses texts
+// nested deeper than MAX_DEPTH arrays and objects. Numbers are kept as their text and converted when read.
 class JsonDocument {
 public:
+    // Arrays and objects open at once. Saved states and assets nest under a dozen levels.
+    static constexpr size_t MAX_DEPTH = 64;
+
     JsonDocument();
     ~JsonDocument();
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
 
-    // False when the text is not JSON, with the parser's reason and the byte offset in error.
+    // False when the text is not JSON, or nests too deep, with the reason and the byte offset in error.
     bool Parse(std::string_view text, std::string& error);
-    JsonValue Root() const;
+    JsonValue Root() const; // only after a successful Parse
 
 private:
-    std::unique_ptr<rapidjson::Document> _document;
-    std::string _text; // the parsed copy; the document's strings point into it
+    std::vector<detail::JsonNode> _nodes; // the root is the last one
+    std::string _text;                    // the parsed copy; the nodes' texts point into it
 };
 
 class JsonParseError : public std::runtime_error {
@@ -225,6 +245,7 @@ bool ReadJson(const JsonValue& json, T& value, JsonReadError& error) {
             error.Fail("expected an object");
             return false;
         }
+        value.Reserve(json.Size());
         for (size_t i = 0; i < json.Size(); ++i) {
             typename T::Entry::second_type element{};
             if (!ReadJson(json.MemberValue(i), element, error)) {

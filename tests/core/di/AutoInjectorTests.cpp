@@ -45,17 +45,24 @@ public:
     Bus* _bus = nullptr;
 };
 
-// Counts injection runs and checks that every component was filled before it is told.
+class Plain : public Engine::Component {};
+
+// Notes, at each call, how many fields of the object's injectable components are filled by then.
 class InjectionCounter : public Engine::Component, public IHasAutoInjector {
 public:
     void OnFieldValuesInjected() override {
         ++Count;
-        for (SecondListener* other : GetGameObject().GetComponents<SecondListener>()) {
-            FilledWhenTold = FilledWhenTold && other->_bus != nullptr;
+        int filled = 0;
+        if (const Listener* first = GetGameObject().GetComponent<Listener>(); first && first->_bus) {
+            ++filled;
         }
+        for (const SecondListener* other : GetGameObject().GetComponents<SecondListener>()) {
+            filled += other->_bus ? 1 : 0;
+        }
+        FilledAtEachCall.push_back(filled);
     }
     int Count = 0;
-    bool FilledWhenTold = true;
+    std::vector<int> FilledAtEachCall;
 };
 
 class AutoInjectorTest : public testing::Test {
@@ -144,7 +151,7 @@ TEST_F(AutoInjectorTest, AMissingServiceLeavesItsFieldNullAndTheOthersFilled) {
     EXPECT_EQ(1, go.GetComponent<InjectionCounter>()->Count);
 }
 
-TEST_F(AutoInjectorTest, SeesComponentsAddedAfterCreationFromTheNextEnableOnAndTellsOnceAfterAll) {
+TEST_F(AutoInjectorTest, SeesComponentsAddedAfterCreationFromTheNextEnableOn) {
     RegisterAll();
     Engine::GameObject& go = Build(InjectMode::Spawn);
     auto& late = go.AddComponent<SecondListener>();
@@ -158,12 +165,39 @@ TEST_F(AutoInjectorTest, SeesComponentsAddedAfterCreationFromTheNextEnableOnAndT
 
     go.SetActive(false);
     go.SetActive(true);
-    counter.FilledWhenTold = true;
     injector.InjectDependencies();
     EXPECT_EQ(&_bus, late._bus);
     EXPECT_EQ(&_bus, lateToo._bus);
-    EXPECT_EQ(2, counter.Count);
-    EXPECT_TRUE(counter.FilledWhenTold);
+    EXPECT_EQ(4, counter.Count) << "once more for each of the three injectable components";
+}
+
+TEST_F(AutoInjectorTest, TheFirstListenerHearsRightAfterEachComponentIsFilled) {
+    RegisterAll();
+    Engine::GameObject& go = _world.CreateGameObject("injected", nullptr, false);
+    auto& injector = go.AddComponent<AutoInjector>(InjectMode::Spawn);
+    go.AddComponent<Listener>();
+    auto& first = go.AddComponent<InjectionCounter>(); // hears, though it comes after a filled component
+    go.AddComponent<SecondListener>();
+    auto& second = go.AddComponent<InjectionCounter>();
+    go.AddComponent<SecondListener>();
+    go.SetActive(true);
+
+    injector.InjectDependencies();
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), first.FilledAtEachCall);
+    EXPECT_EQ(0, second.Count) << "only the object's first listener is told";
+
+    // A component without declared fields is not injectable and does not count; nor does a destroyed one.
+    go.AddComponent<Plain>();
+    _world.Destroy(*go.GetComponents<SecondListener>().back());
+    go.SetActive(false);
+    go.SetActive(true);
+    go.GetComponent<Listener>()->_bus = nullptr;
+    for (SecondListener* other : go.GetComponents<SecondListener>()) {
+        other->_bus = nullptr;
+    }
+    first.FilledAtEachCall.clear();
+    injector.InjectDependencies();
+    EXPECT_EQ((std::vector<int>{1, 2}), first.FilledAtEachCall);
 }
 
 TEST_F(AutoInjectorTest, AnObjectThatWasNeverActiveIsFilledWhenAsked) {

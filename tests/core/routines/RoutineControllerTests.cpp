@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,11 @@ TEST_F(RoutineControllerTest, DoAfterGivenTimeCountsDownFrameByFrame) {
         float Time;
         int FramesUntilCalled; // 0: inside the call
     };
-    const Case rows[] = {{0, 0}, {-1, 0}, {0.1f, 1}, {0.3f, 3}, {0.35f, 4}};
+    // Frames of 0.1 s, counted down in float: 0.3f - 0.1f - 0.1f - 0.1f is a hair above zero, so 0.3 s costs a
+    // fourth frame (and 0.4 s a fifth); any positive time, however small, waits one.
+    const Case rows[] = {{0, 0},    {-1, 0},   {5e-7f, 1}, {std::numeric_limits<float>::denorm_min(), 1},
+                         {0.1f, 1}, {0.2f, 2}, {0.3f, 4},  {0.35f, 4},
+                         {0.4f, 5}, {0.7f, 7}};
     Frames(1); // the countdown starts with the current frame's delta
     for (const Case& row : rows) {
         SCOPED_TRACE(row.Time);

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "data/player/PlayerData.h"
@@ -123,9 +125,112 @@ TEST_F(PlayerDataTest, ListenersOfAKeyHearWritesAsItsStatSays) {
     EXPECT_EQ(1, tutorial.Calls);
     EXPECT_EQ(0, spawner.Calls);
     EXPECT_EQ(1, sound.Calls);
-    EXPECT_EQ(-1, playerData.SpawnerCount());
+    EXPECT_EQ(Stored(-1), At("SpawnerCount")); // the store takes what it is given; reading it back is another matter
     EXPECT_EQ(0, playerData[PrefKeys::SpawnerCount].Get<int32_t>());
     EXPECT_THROW(playerData[PrefKeys::GridStateContainer], std::out_of_range);
+}
+
+TEST_F(PlayerDataTest, AfterARestartListenersHearAWriteBackToTheFirstRunValue) {
+    store.SetInt("Level", 4);
+    store.SetInt("TutorialStep", 3);
+    store.SetInt("SpawnerCount", 2);
+    playerData.Init();
+    CountingListener level, tutorial, spawner;
+    playerData[PrefKeys::Level].Changed.Subscribe({&level, &CountingListener::OnChanged});
+    playerData[PrefKeys::TutorialStep].Changed.Subscribe({&tutorial, &CountingListener::OnChanged});
+    playerData[PrefKeys::SpawnerCount].Changed.Subscribe({&spawner, &CountingListener::OnChanged});
+    EXPECT_EQ(4, playerData[PrefKeys::Level].Get<int32_t>());
+
+    playerData.SetLevel(1);
+    playerData.SetTutorialStep(0);
+    playerData.SetSpawnerCount(0);
+    playerData.SetLevel(1); // the stored value is 1 now: no change
+
+    EXPECT_EQ(1, level.Calls);
+    EXPECT_EQ(1, tutorial.Calls);
+    EXPECT_EQ(1, spawner.Calls);
+    EXPECT_EQ(0u, log.Entries().size());
+}
+
+TEST_F(PlayerDataTest, StoredValuesOutsideWhatTheyCanMeanAreDamageAndReadAsTheFirstRunValue) {
+    struct Row {
+        std::string_view Key;
+        Stored Value;
+        std::function<bool()> ReadsFirstRunValue;
+        const char* Problem; // none: the value is sound and reads back as it is
+    };
+    const auto level = [this] { return playerData.Level() == 1; };
+    const auto step = [this] { return playerData.TutorialStep() == 0; };
+    const Row rows[] = {
+        {PrefKeys::Coin, "-5", [this] { return playerData.Coin() == 0; }, "a balance of 0 or more, found -5; its text"},
+        {PrefKeys::Diamond, "-1", [this] { return playerData.Diamond() == 0; },
+         "a balance of 0 or more, found -1; its text"},
+        {PrefKeys::TimeSpent, "-30", [this] { return playerData.TimeSpent().count() == 0; },
+         "a duration of 0 seconds or more, found -30; its text"},
+        {PrefKeys::Level, 0, level, "a level of 1 or more, found 0; its value"},
+        {PrefKeys::Level, std::numeric_limits<int32_t>::min(), level,
+         "a level of 1 or more, found -2147483648; its value"},
+        {PrefKeys::SpawnerCount, -1, [this] { return playerData.SpawnerCount() == 0; },
+         "a count of 0 or more, found -1; its value"},
+        {PrefKeys::TutorialStep, -1, step, "a tutorial step from 0 to 7, found -1; its value"},
+        {PrefKeys::TutorialStep, 8, step, "a tutorial step from 0 to 7, found 8; its value"},
+        {PrefKeys::TutorialStep, 7, [this] { return playerData.TutorialStep() == 7; }, nullptr},
+        {PrefKeys::Coin, "0", [this] { return playerData.Coin() == 0; }, nullptr},
+        {PrefKeys::SpawnerCount, 0, [this] { return playerData.SpawnerCount() == 0; }, nullptr},
+    };
+    for (const Row& row : rows) {
+        const std::string key(row.Key);
+        SCOPED_TRACE(key + " " + testing::PrintToString(row.Value));
+        store.DeleteAll();
+        log.Clear();
+        if (const int32_t* number = std::get_if<int32_t>(&row.Value)) {
+            store.SetInt(key, *number);
+        } else {
+            store.SetString(key, std::get<std::string>(row.Value));
+        }
+
+        EXPECT_TRUE(row.ReadsFirstRunValue());
+        if (!row.Problem) {
+            EXPECT_EQ(0u, log.Entries().size());
+            EXPECT_EQ(row.Value, At(key));
+            continue;
+        }
+        EXPECT_EQ((std::vector<std::string>{"Damaged save data under \"" + key + "\": expected " + row.Problem +
+                                            " was moved to \"" + key + ".corrupt\""}),
+                  log.Messages(Engine::LogLevel::Error));
+        EXPECT_EQ(row.Value, At(key + ".corrupt"));
+        EXPECT_EQ(Stored(Missing{}), At(key));
+        EXPECT_TRUE(row.ReadsFirstRunValue()); // nothing stored now: the first-run value, quietly
+        EXPECT_EQ(1u, log.Entries().size());
+    }
+}
+
+TEST_F(PlayerDataTest, KeysMissingAfterStartUpReadAsTheirFirstRunValues) {
+    EXPECT_EQ(1, playerData.Level());
+    EXPECT_TRUE(playerData.SoundEnabled());
+    EXPECT_TRUE(playerData.HapticEnabled());
+    EXPECT_EQ(0, playerData.TutorialStep());
+    EXPECT_EQ(0, playerData.Coin());
+}
+
+TEST_F(PlayerDataTest, DamageFoundAtStartUpIsReplacedByTheFirstRunValueThatItsStatHolds) {
+    store.SetInt("Level", 0);
+    store.SetString("Coin", "-20");
+    store.SetString("SoundEnabled", "1");
+    store.SetInt("TutorialStep", 5);
+    playerData.Init();
+
+    EXPECT_EQ(3u, log.Count(Engine::LogLevel::Error));
+    const std::vector<std::pair<std::string, Stored>> expected = {
+        {"Level", 1},        {"Level.corrupt", 0},          {"Coin", "0"},       {"Coin.corrupt", "-20"},
+        {"SoundEnabled", 1}, {"SoundEnabled.corrupt", "1"}, {"TutorialStep", 5},
+    };
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(value, At(key)) << "under " << key;
+    }
+    EXPECT_EQ(1, playerData[PrefKeys::Level].Get<int32_t>());
+    EXPECT_EQ(5, playerData[PrefKeys::TutorialStep].Get<int32_t>());
+    EXPECT_EQ(0, playerData[PrefKeys::Coin].Get<mpz_class>());
 }
 
 TEST_F(PlayerDataTest, SavedStateContainersUseTheirFixedMemberNamesInOrder) {

@@ -24,8 +24,29 @@ struct BackEnd {
     std::function<std::unique_ptr<Preferences>(const std::filesystem::path& folder)> Make;
 };
 
+// A back end that leaves TypeOf to the base, which finds a key's type through the typed getters.
+class Forwarding final : public Preferences {
+public:
+    void SetInt(std::string_view key, int32_t value) override { _values.SetInt(key, value); }
+    int32_t GetInt(std::string_view key, int32_t fallback) const override { return _values.GetInt(key, fallback); }
+    void SetFloat(std::string_view key, float value) override { _values.SetFloat(key, value); }
+    float GetFloat(std::string_view key, float fallback) const override { return _values.GetFloat(key, fallback); }
+    void SetString(std::string_view key, std::string_view value) override { _values.SetString(key, value); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return _values.GetString(key, fallback);
+    }
+    bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
+    void DeleteKey(std::string_view key) override { _values.DeleteKey(key); }
+    void DeleteAll() override { _values.DeleteAll(); }
+    void Flush(FlushReason) override {}
+
+private:
+    InMemoryPreferences _values;
+};
+
 const BackEnd BACK_ENDS[] = {
     {"InMemory", [](const std::filesystem::path&) { return std::make_unique<InMemoryPreferences>(); }},
+    {"Forwarding", [](const std::filesystem::path&) { return std::make_unique<Forwarding>(); }},
     {"Sqlite", [](const std::filesystem::path& folder) { return std::make_unique<SqlitePreferences>(folder); }},
 };
 
@@ -49,6 +70,7 @@ const std::vector<TypedRow> TYPED_ROWS = {
     {"int.min", std::numeric_limits<int32_t>::min()},
     {"float", 0.1f},
     {"float.infinite", -std::numeric_limits<float>::infinity()},
+    {"float.nan", std::numeric_limits<float>::quiet_NaN()},
     {"string", std::string("Level 3")},
     {"string.empty", std::string()},
 };
@@ -79,10 +101,15 @@ TEST_P(PreferencesContract, EachKeyReadsBackAsItsOwnTypeAndAsAnyOtherTypeGivesTh
         const float* f = std::get_if<float>(&row.Value);
         const std::string* s = std::get_if<std::string>(&row.Value);
         EXPECT_EQ(i ? *i : INT_FALLBACK, _store->GetInt(row.Key, INT_FALLBACK));
-        EXPECT_EQ(f ? *f : FLOAT_FALLBACK, _store->GetFloat(row.Key, FLOAT_FALLBACK));
+        if (!f || !std::isnan(*f)) {
+            EXPECT_EQ(f ? *f : FLOAT_FALLBACK, _store->GetFloat(row.Key, FLOAT_FALLBACK));
+        }
         EXPECT_EQ(s ? *s : STRING_FALLBACK, _store->GetString(row.Key, STRING_FALLBACK));
+        EXPECT_EQ(i ? PreferenceType::Int : (f ? PreferenceType::Float : PreferenceType::String),
+                  _store->TypeOf(row.Key));
     }
     EXPECT_FALSE(_store->HasKey("missing"));
+    EXPECT_EQ(PreferenceType::None, _store->TypeOf("missing"));
     EXPECT_EQ(INT_FALLBACK, _store->GetInt("missing", INT_FALLBACK));
     EXPECT_EQ("", _store->GetString("missing"));
 }

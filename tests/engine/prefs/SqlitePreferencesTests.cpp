@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "TempFolder.h"
@@ -511,6 +512,106 @@ TEST(SqlitePreferences, ACommitThatFailsIsReportedOnceAndTriedAgainWithNothingLo
     EXPECT_EQ(1u, store.CommitCount());
     EXPECT_EQ(5, StoredInt(folder.Path(), "Level", -1));
     EXPECT_EQ(1u, log.Count(LogLevel::Error));
+}
+
+// Marks a closed store file as written by a later file format: SQLite then opens it for reading only, whoever runs.
+void MakeReadOnly(const fs::path& file) {
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 3; // the file format write version: above 2, SQLite will not write
+    WriteFile(file, bytes);
+}
+
+// A store of an earlier run that holds Level 3 and a coin balance, closed and without a journal.
+void WriteEarlierRun(const fs::path& folder) {
+    SqlitePreferences store(folder);
+    store.SetInt("Level", 3);
+    store.SetString("Coin", "1234");
+}
+
+TEST(SqlitePreferences, AStoreThatCannotBeWrittenIsMovedAsideAndItsValuesGoOnInAFreshStore) {
+    TempFolder folder;
+    const fs::path file = folder.Path() / SqlitePreferences::FILE_NAME;
+    WriteEarlierRun(folder.Path());
+    MakeReadOnly(file);
+    const std::string original = ReadFile(file);
+    {
+        CapturingLogSink log;
+        SqlitePreferences store(folder.Path());
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ(LogLevel::Error, log.Entries()[0].Level);
+        const std::set<fs::path> asides = AsideFiles(folder.Path());
+        ASSERT_EQ(1u, asides.size());
+        EXPECT_EQ("The preferences store \"" + file.string() + "\" cannot be written (SQLite opens it read-only); " +
+                      "moved it to \"" + asides.begin()->string() +
+                      "\" and started a fresh store with the 2 values it held",
+                  log.Entries()[0].Message);
+        EXPECT_TRUE(original == ReadFile(*asides.begin())) << "the file was changed before it was moved";
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(3, store.GetInt("Level"));
+        EXPECT_EQ("1234", store.GetString("Coin"));
+        store.SetInt("Level", 4);
+        store.Tick(1.0);
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_EQ(1u, log.Entries().size());
+    }
+    CapturingLogSink log;
+    SqlitePreferences reopened(folder.Path());
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(4, reopened.GetInt("Level"));
+    EXPECT_EQ("1234", reopened.GetString("Coin"));
+}
+
+TEST(SqlitePreferences, AStoreThatCanNeitherBeWrittenNorMovedKeepsTheRunInMemoryAndSaysSoOnce) {
+    struct Row {
+        const char* Name;
+        std::function<void(const fs::path& folder, const fs::path& file)> Make;
+        int32_t Level; // what the run reads: the store's own value when it could be read
+        const char* Problem;
+    };
+    const Row rows[] = {
+        {"read-only",
+         [](const fs::path& folder, const fs::path& file) {
+             WriteEarlierRun(folder);
+             MakeReadOnly(file);
+         },
+         3, "cannot be written (SQLite opens it read-only)"},
+        {"damaged", [](const fs::path&, const fs::path& file) { WriteFile(file, "not a store"); }, -1,
+         "is damaged or unreadable (file is not a database)"},
+    };
+    // A data folder that takes no changes: every rename fails.
+    const auto refuse = [](const fs::path&, const fs::path&, std::error_code& error) {
+        error = std::make_error_code(std::errc::read_only_file_system);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TempFolder folder;
+        const fs::path file = folder.Path() / SqlitePreferences::FILE_NAME;
+        row.Make(folder.Path(), file);
+        const std::string original = ReadFile(file);
+        {
+            CapturingLogSink log;
+            SqlitePreferences store(folder.Path(), refuse);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(row.Level, store.GetInt("Level", -1));
+            ASSERT_EQ(1u, log.Entries().size());
+            EXPECT_EQ("The preferences store \"" + file.string() + "\" " + row.Problem +
+                          " and could not be moved aside (" +
+                          std::make_error_code(std::errc::read_only_file_system).message() +
+                          "); this run keeps its values in memory only",
+                      log.Entries()[0].Message);
+            store.SetInt("Level", 8);
+            for (int second = 0; second < 5; ++second) {
+                store.Tick(1.0);
+            }
+            store.Save();
+            EXPECT_EQ(8, store.GetInt("Level"));
+            EXPECT_FALSE(store.HasUnsavedChanges());
+            EXPECT_EQ(1u, log.Entries().size());
+        }
+        EXPECT_TRUE(original == ReadFile(file)) << "the file was changed";
+        EXPECT_TRUE(AsideFiles(folder.Path()).empty());
+    }
 }
 
 TEST(SqlitePreferences, ADamagedFileThatCannotBeMovedLeavesTheRunInMemory) {

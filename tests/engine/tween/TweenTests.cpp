@@ -2,13 +2,16 @@
 
 #include "TweenTestSupport.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
@@ -153,6 +156,55 @@ TEST_F(TweenTest, SpeedBasedTweensTakeDistanceOverSpeed) {
     EXPECT_FALSE(still.IsActive());
     EXPECT_FLOAT_EQ(5, value);
     EXPECT_TRUE(log.Contains("Tween: a speed-based tween needs a speed above 0, not 0; it completes at once"));
+}
+
+TEST_F(TweenTest, ASpeedBasedTweenWithoutAFiniteDurationWarnsAndCompletesAtOnce) {
+    Engine::CapturingLogSink log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // A move towards a place that is no number: distance over speed is no time at all.
+    Tween lost = Tweens::Move(transform, {nan, 0, 0}, 2).SetSpeedBased();
+    float value = 0;
+    Tween still = Linear(value, 5, nan).SetSpeedBased();
+    world.Step(FRAME);
+    EXPECT_FALSE(lost.IsActive());
+    EXPECT_FALSE(still.IsActive());
+    EXPECT_FLOAT_EQ(5, value);
+    EXPECT_TRUE(log.Contains("Tween: a speed-based tween over a distance of nan at 2 per second has no finite "
+                             "duration; it completes at once"));
+    EXPECT_TRUE(log.Contains("Tween: duration nan is not a valid time; 0 is used"));
+    EXPECT_EQ(0u, tweens.ActiveCount());
+}
+
+TEST_F(TweenTest, LoopsFarShorterThanAFrameAreCountedNotPlayedOneByOne) {
+    // 256 loops end in one frame: a few are played and called back, the rest are counted, and an incremental tween
+    // stands where all of them together take it.
+    float value = 0;
+    int steps = 0;
+    Tween counted =
+        Linear(value, 1, 1.0f / 1024).SetLoops(1000, LoopType::Incremental).OnStepComplete([&] { ++steps; });
+    world.Step(FRAME);
+    EXPECT_FLOAT_EQ(256, value);
+    EXPECT_EQ(256, counted.CompletedLoops());
+    EXPECT_EQ(16, steps) << "the first loop of the frame and the last 15";
+    Advance(1);
+    EXPECT_FALSE(counted.IsActive());
+    EXPECT_FLOAT_EQ(1000, value);
+
+    // Every loop a 32-bit count holds, each far too short to last: the frame ends them all at once.
+    float tiny = 0;
+    Engine::Sequence sequence = tweens.CreateSequence();
+    sequence.Append(Linear(tiny, 10, 1e-30f).SetLoops(std::numeric_limits<int>::max()));
+    world.Step(FRAME);
+    EXPECT_FALSE(sequence.IsActive());
+    EXPECT_FLOAT_EQ(10, tiny);
+
+    // Endless loops that short: loop numbers far beyond any integer, still counted without a loop per loop.
+    float endless = 0;
+    Tween forever = Linear(endless, 10, 1e-30f).SetLoops(-1);
+    Advance(1);
+    EXPECT_TRUE(forever.IsActive());
+    EXPECT_TRUE(endless >= 0 && endless <= 10) << endless;
+    EXPECT_EQ(std::numeric_limits<int>::max(), forever.CompletedLoops());
 }
 
 TEST_F(TweenTest, RealTimeTweensRunWhileTheTimeScaleIsZero) {

@@ -1,8 +1,11 @@
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AreaBuffTestSupport.h"
+#include "data/PrefsManager.h"
+#include "data/player/PrefKeys.h"
 #include "game/buffs/AreaBuffController.h"
 #include "game/buffs/AreaBuffSpawner.h"
 
@@ -11,6 +14,8 @@ namespace {
 
 using Game::Scripts::Core::Models::AreaBuffInfo;
 using Game::Scripts::Core::Models::AreaBuffState;
+using Game::Scripts::Core::Models::AreaBuffStateContainer;
+using Game::Scripts::Core::Models::PrefKeys;
 
 class AreaBuffControllerTest : public Testing::BuffTest {
 protected:
@@ -45,6 +50,51 @@ TEST_F(AreaBuffControllerTest, AResumedLevelRestoresSavedBuffsAndStartsUnsavedOn
     EXPECT_FLOAT_EQ(35, Speed->IncreaseAmount()) << "the saved amount wins";
     EXPECT_EQ((std::vector<AreaBuffInfo>{{"0", {0, 35, false}}, {"1", {2, 25, true}}, {"2", {1, 30, false}}}),
               Controller.GetAreaBuffStates());
+}
+
+struct DamagedBuffCase {
+    Game::Models::AreaBuffStats Saved; // for the income buff "1" (level data: type 2, 25 %)
+    const char* Expected;              // what the error line says was expected; none: the state is applied
+};
+const DamagedBuffCase DAMAGED_BUFFS[] = {
+    {{2, 40, true}, nullptr},
+    {{0, 0, false}, nullptr}, // another kind and no bonus: odd, but a state the buff can have
+    {{3, 25, true}, R"(an effect type from 0 to 2 for area buff "1", got 3)"},
+    {{-1, 25, false}, R"(an effect type from 0 to 2 for area buff "1", got -1)"},
+    {{2, -5, true}, R"(a bonus of 0 percent or more for area buff "1", got -5)"},
+    {{2, std::numeric_limits<float>::quiet_NaN(), true}, R"(a bonus of 0 percent or more for area buff "1", got nan)"},
+    {{2, std::numeric_limits<float>::infinity(), true}, R"(a bonus of 0 percent or more for area buff "1", got inf)"},
+};
+
+// A saved buff with a kind or bonus it cannot have is reported and starts from its level data, closed; the other
+// buffs keep their saved state, and the buffs as restored are stored at once.
+TEST_F(AreaBuffControllerTest, ADamagedSavedBuffStartsFromItsLevelDataAndTheOthersKeepTheirState) {
+    for (const DamagedBuffCase& row : DAMAGED_BUFFS) {
+        SCOPED_TRACE(row.Expected ? row.Expected : "applied");
+        Log.Clear();
+        Store.DeleteAll();
+        AreaBuffStateContainer saved;
+        saved.AreaBuffState = AreaBuffState{{{"0", {0, 35, true}}, {"1", row.Saved}, {"2", {1, 30, false}}}};
+        PlayerDataSystem::PrefsManager::SetObject(PrefKeys::AreaBuffStateContainer, saved);
+        const std::string text = Store.GetString(PrefKeys::AreaBuffStateContainer, "");
+
+        Controller.Initialize(Bus, saved.AreaBuffState, Level());
+        EXPECT_EQ((AreaBuffInfo{"0", {0, 35, true}}), Speed->AreaBuffInfo());
+        if (!row.Expected) {
+            EXPECT_EQ((AreaBuffInfo{"1", row.Saved}), Income->AreaBuffInfo());
+            EXPECT_TRUE(Log.Messages(Engine::LogLevel::Error).empty());
+            EXPECT_EQ(text, Store.GetString(PrefKeys::AreaBuffStateContainer, ""));
+            continue;
+        }
+        EXPECT_TRUE(ReportedOnce(PrefKeys::AreaBuffStateContainer, row.Expected));
+        EXPECT_EQ((AreaBuffInfo{"1", {2, 25, false}}), Income->AreaBuffInfo()) << "from the level data";
+        EXPECT_EQ(text, Store.GetString(std::string(PrefKeys::AreaBuffStateContainer) + ".corrupt", ""));
+        const auto stored =
+            PlayerDataSystem::PrefsManager::GetObject<AreaBuffStateContainer>(PrefKeys::AreaBuffStateContainer)
+                .AreaBuffState;
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(Controller.GetAreaBuffStates(), stored->areaBuffStates);
+    }
 }
 
 } // namespace

@@ -54,6 +54,19 @@ TEST_F(AreaBuffTest, ABuffCoveringTwoStonesOpensWhenTheSecondBreaks) {
     EXPECT_EQ((Game::Scripts::Core::Models::AreaBuffInfo{"0", {1, 30, true}}), buff.AreaBuffInfo());
 }
 
+TEST_F(AreaBuffTest, TheSaveOfTheBreakingHitHoldsTheBuffTheBreakOpened) {
+    Stone& covering = StandingStone("0", {0, 0, 5});
+    Buff& buff = SpawnBuff("0", 0, 20, 4, 6);
+    buff.CreateAreaBuffStats();
+    FixedStep();
+    std::vector<bool> savedOpen;
+    Bus.Subscribe<EventSystem::Events::OnSaveLevelState>(
+        EventSystem::ParameterlessHandler([&] { savedOpen.push_back(buff.AreaBuffInfo().areaBuffStats.IsActive); }));
+    covering.GetHit(4, {});
+    Break(covering);
+    EXPECT_EQ((std::vector<bool>{false, true}), savedOpen);
+}
+
 TEST_F(AreaBuffTest, ABuffUnderNoStoneOpensOnTheFirstStoneBrokenAnywhere) {
     Stone& far = StandingStone("0", {3.2f, 0, 20});
     Buff& buff = SpawnBuff("0", 2, 25, 4, 6);

@@ -8,6 +8,7 @@
 
 #include "CharacterTestSupport.h"
 #include "core/events/Events.h"
+#include "data/player/PrefKeys.h"
 #include "engine/animation/Animator.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/Collider.h"
@@ -71,6 +72,46 @@ TEST_F(CharacterTest, SpeedsAreTheTableRowPlusUpgradesPlusTheBuffsPercentInSingl
         EXPECT_EQ(table.Capacity, character.Capacity());
         character.RecycleTemp();
     }
+}
+
+// Speeds are asked for every frame: they use the levels read when the character was handed out, and read the store
+// again only when one of its upgrades is announced bought. A level changed behind its back shows only then.
+TEST_F(CharacterTest, SpeedsKeepTheUpgradeLevelsReadAtSpawnUntilOneOfThemIsAnnouncedBought) {
+    SetUpgradeLevels(2, 3, 1);
+    MinerCharacter& character = Spawn(0, 1);
+    SetUpgradeLevels(5, 6, 3);
+    struct AnnounceCase {
+        const char* Id; // none: an announcement without a state
+        float Movement, Digging;
+        long Gain; // of EarnMoney(10.9)
+    };
+    const AnnounceCase announcements[] = {
+        {"", 2.4f, 1.6f, 10},     // nothing announced yet: the levels of the spawn, 2.0 + 0.4 and 1.0 + 0.6
+        {"0", 2.4f, 1.6f, 10},    // a character bought: no upgrade of its own changed
+        {"1", 3.0f, 2.2f, 13},    // all three read again: 2.0 + 1.0, 1.0 + 1.2, 20 % more income
+        {nullptr, 3.0f, 2.2f, 13} // read again, the same
+    };
+    for (const AnnounceCase& row : announcements) {
+        SCOPED_TRACE(row.Id ? row.Id : "no state");
+        if (!row.Id) {
+            Bus.Fire(Events::OnUpgraded(nullptr));
+        } else if (*row.Id) {
+            const Models::UpgradeState state{row.Id, 5};
+            Bus.Fire(Events::OnUpgraded(&state));
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_FLOAT_EQ(row.Movement, character.MovementSpeed());
+            EXPECT_FLOAT_EQ(row.Digging, character.DiggingSpeed());
+        }
+        PlayerData.SetCoin(0);
+        character.EarnMoney(10.9f);
+        EXPECT_EQ(row.Gain, PlayerData.Coin());
+    }
+
+    Store.SetString(Scripts::Core::Models::PrefKeys::UpgradeStateContainer, "{damaged");
+    EXPECT_FLOAT_EQ(3.0f, character.MovementSpeed());
+    EXPECT_FLOAT_EQ(2.2f, character.DiggingSpeed());
+    EXPECT_TRUE(Log.Entries().empty()) << "a speed query does not read the store";
 }
 
 TEST_F(CharacterTest, AnUpgradeWithoutAStateCountsAsAtItsStartingLevel) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "../characters/CharacterTestSupport.h"
 #include "GridTestSupport.h"
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
+#include "data/player/PrefKeys.h"
 #include "engine/core/Log.h"
 
 namespace Game::Controllers {
@@ -113,6 +115,60 @@ TEST_F(GridControllerTest, ASlotIsFoundByItsIdFirstMatchFirst) {
     EXPECT_EQ(&first, Grid.GetSlotWithId("4"));
     EXPECT_EQ(nullptr, Grid.GetSlotWithId("40"));
     EXPECT_EQ(3u, Grid.GridSlots().size());
+}
+
+// A saved grid read from the store, as the level controller hands it over, with the character table of five levels.
+class GridRestoreTest : public Testing::GameplayTest {
+protected:
+    static constexpr std::string_view KEY = Scripts::Core::Models::PrefKeys::GridStateContainer;
+
+    std::vector<Entities::GridSlot*> RestoreFromText(const std::string& text, size_t slotCount) {
+        Store.SetString(KEY, text);
+        return MakeGrid(std::vector<Testing::SlotSpec>(slotCount), PlayerData.GridStateContainer().GridState);
+    }
+    static int32_t LevelOn(const Entities::GridSlot* slot) {
+        const Entities::IGridItem* item = slot->GridItem();
+        return item ? item->Level() : 0;
+    }
+};
+
+TEST_F(GridRestoreTest, ASavedLevelNoCharacterCanHaveLeavesItsSlotEmptyAndTheRestOfTheGridIsRestoredAndStored) {
+    const std::string text = R"({"GridState":{"slotStates":[)"
+                             R"({"id":"0","cInfo":{"id":0},"isLaneGrid":false},)"
+                             R"({"id":"1","cInfo":{"id":0,"level":3},"isLaneGrid":false},)"
+                             R"({"id":"2","cInfo":{"id":0,"level":-4},"isLaneGrid":false},)"
+                             R"({"id":"3","cInfo":{"id":0,"level":6},"isLaneGrid":false},)"
+                             R"({"id":"4","cInfo":{"id":0,"level":5},"isLaneGrid":true}]}})";
+    const std::vector<Entities::GridSlot*> slots = RestoreFromText(text, 5);
+
+    EXPECT_EQ((std::vector<int32_t>{0, 3, 0, 0, 5}),
+              (std::vector<int32_t>{LevelOn(slots[0]), LevelOn(slots[1]), LevelOn(slots[2]), LevelOn(slots[3]),
+                                    LevelOn(slots[4])}));
+    const std::vector<std::string> errors = Log.Messages(Engine::LogLevel::Error);
+    const std::string expected[] = {R"(a character level from 1 to 5 on slot "0", got 0 or none)",
+                                    R"(a character level from 1 to 5 on slot "2", got -4)",
+                                    R"(a character level from 1 to 5 on slot "3", got 6)"};
+    ASSERT_EQ(std::size(expected), errors.size());
+    for (size_t i = 0; i < errors.size(); ++i) {
+        SCOPED_TRACE(errors[i]);
+        EXPECT_NE(std::string::npos, errors[i].find(std::string("\"") + std::string(KEY) + "\""));
+        EXPECT_NE(std::string::npos, errors[i].find(expected[i]));
+    }
+    EXPECT_EQ(text, Store.GetString(std::string(KEY) + ".corrupt", "")) << "the damaged text is kept aside";
+    const auto stored = PlayerData.GridStateContainer().GridState;
+    ASSERT_TRUE(stored.has_value()) << "the grid as restored is stored at once";
+    EXPECT_EQ((std::vector<SlotState>{{"1", {0, 3}, false}, {"4", {0, 5}, false}}), stored->slotStates);
+}
+
+TEST_F(GridRestoreTest, AnUndamagedGridIsRestoredWithoutAWordAndLeftAsStored) {
+    const std::string text = R"({"GridState":{"slotStates":[{"id":"1","cInfo":{"id":0,"level":5},"isLaneGrid":false},)"
+                             R"({"id":"0","cInfo":{"id":0,"level":1},"isLaneGrid":false}]}})";
+    const std::vector<Entities::GridSlot*> slots = RestoreFromText(text, 2);
+    EXPECT_EQ(1, LevelOn(slots[0]));
+    EXPECT_EQ(5, LevelOn(slots[1]));
+    EXPECT_TRUE(Log.Entries().empty());
+    EXPECT_EQ(text, Store.GetString(KEY, ""));
+    EXPECT_FALSE(Store.HasKey(std::string(KEY) + ".corrupt"));
 }
 
 } // namespace

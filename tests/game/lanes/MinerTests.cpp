@@ -50,8 +50,7 @@ TEST_F(MinerTest, ATripEndsWhenTheBagHoldsTheCapacityAndPaysDamageTimesValuePerH
         EXPECT_EQ(row.Bag, BagAtHit);
         EXPECT_EQ(std::vector<float>{row.Bag.back()}, std::vector<float>{Character->Earned.at(trip)});
         EXPECT_FLOAT_EQ(100 - row.Damage * row.Bag.size(), stone.CurrentHealth());
-        EXPECT_EQ(row.Bag.size() - 1, Log.Count(Engine::LogLevel::Info)) << "each hit but the last says so";
-        EXPECT_TRUE(Log.Contains(BasicMiner::ABLE_TO_HIT));
+        EXPECT_EQ(0u, Log.Count(Engine::LogLevel::Info)) << "a hit that leaves room in the bag is debug chatter";
         stone.Recycle();
         ++trip;
     }

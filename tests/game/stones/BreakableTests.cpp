@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/random/GameRandom.h"
 #include "game/stones/BreakableVisual.h"
 #include "levels/data/LevelDataMembers.h"
 
@@ -115,7 +119,12 @@ TEST_F(BreakableTest, ALevelBeyondTheLooksTakesTheNearestLookAndTheBarFollowsThe
         float Fill; // 0: no bar
     };
     // Level 10 is the end stone's row: the bar runs to the state's own default health (50), not the table's 100.
-    const LookCase cases[] = {{-1, 5, 0, 0.5f}, {8, 50, 5, 0.5f}, {10, 25, 5, 0.5f}, {2, 60, 2, 0}};
+    // The 32-bit maximum reads the last row (the end stone's, 100) and is shown one higher without wrapping.
+    const LookCase cases[] = {{-1, 5, 0, 0.5f},
+                              {8, 50, 5, 0.5f},
+                              {10, 25, 5, 0.5f},
+                              {2, 60, 2, 0},
+                              {std::numeric_limits<int32_t>::max(), 25, 5, 0.25f}};
     for (const LookCase& row : cases) {
         SCOPED_TRACE(row.Level);
         Stone& stone = SpawnStone("3", BreakableTypes::level1, {0, 0, 3});
@@ -126,7 +135,7 @@ TEST_F(BreakableTest, ALevelBeyondTheLooksTakesTheNearestLookAndTheBarFollowsThe
         if (row.Fill > 0) {
             EXPECT_FLOAT_EQ(row.Fill, stone.healthBarImage->FillAmount());
         }
-        EXPECT_EQ(std::to_string(row.Level + 1), stone.levelText->GetText());
+        EXPECT_EQ(std::to_string(int64_t{row.Level} + 1), stone.levelText->GetText());
         stone.Recycle();
     }
 }
@@ -161,6 +170,30 @@ TEST_F(BreakableTest, AGemStonePaysOneToThreeDiamondsOnceAtItsScreenPosition) {
     plain.CreateStoneStats();
     plain.GetHit(10, {});
     EXPECT_EQ((std::vector<std::string>{"OnStoneDestruction 2", "OnSaveLevelState"}), Fired);
+}
+
+TEST_F(BreakableTest, GemRollsFollowTheSeedOfTheGamesRandomSource) {
+    const auto roll = [this](GameRandom& random) {
+        Container().ForceRegister(random);
+        Fired.clear();
+        for (int i = 0; i < 24; ++i) {
+            Stone& stone = SpawnStone("1", BreakableTypes::level1, {0, 0, 3}, true);
+            stone.CreateStoneStats();
+            stone.GetHit(10, {});
+        }
+        std::vector<std::string> rewards;
+        std::copy_if(Fired.begin(), Fired.end(), std::back_inserter(rewards),
+                     [](const std::string& fired) { return fired.starts_with("OnMoveRewardsDiamond"); });
+        EXPECT_EQ(24u, rewards.size());
+        return rewards;
+    };
+    GameRandom first(1234);
+    GameRandom again(1234);
+    GameRandom other(4321);
+    const std::vector<std::string> rolled = roll(first);
+    EXPECT_EQ(rolled, roll(again));
+    EXPECT_NE(rolled, roll(other));
+    EXPECT_FALSE(Log.Contains(GameRandom::NOT_REGISTERED));
 }
 
 TEST_F(BreakableTest, TheEndStoneTakesItsLevelHealthAndCompletesTheLevelOnce) {

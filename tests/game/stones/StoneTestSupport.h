@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/di/DependencyContainer.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/prefs/InMemoryPreferences.h"
 #include "game/stones/EndStone.h"
 #include "game/stones/Stone.h"
 #include "game/stones/StonePrefabs.h"
@@ -31,10 +33,12 @@ inline std::vector<Game::Models::BreakableStats> TestBreakableRows() {
 }
 
 // A world with the log captured, an event bus, the stone table and a pool manager with the pools of stones (and of
-// whatever else extraPools names), all registered in an emptied dependency container; a main camera behind the grid.
+// whatever else extraPools names), all registered in an emptied dependency container; a main camera behind the grid;
+// an empty store of its own as the current preferences.
 class MiningTest : public ::testing::Test {
 protected:
     explicit MiningTest(std::vector<PoolSystem::PoolData> extraPools = {}) : Table(TestBreakableRows()) {
+        Engine::Preferences::SetCurrent(&Store);
         Container().Clear();
         Game::Entities::StonePrefabs::Register();
         Container().Register(Bus);
@@ -56,7 +60,10 @@ protected:
         cameraObject.GetTransform().SetEulerAngles({20, 0, 0});
         MainCamera = cameraObject.GetComponent<Engine::Camera>();
     }
-    ~MiningTest() override { Container().Clear(); }
+    ~MiningTest() override {
+        Container().Clear();
+        Engine::Preferences::SetCurrent(nullptr);
+    }
 
     static DependencyInjection::DependencyContainer& Container() {
         return DependencyInjection::DependencyContainer::Instance();
@@ -99,8 +106,22 @@ protected:
         });
     }
 
+    // Whether exactly one error was logged, naming the key and saying what was expected.
+    ::testing::AssertionResult ReportedOnce(std::string_view key, std::string_view expected) const {
+        const std::vector<std::string> errors = Log.Messages(Engine::LogLevel::Error);
+        if (errors.size() != 1) {
+            return ::testing::AssertionFailure() << errors.size() << " error lines";
+        }
+        if (errors[0].find("\"" + std::string(key) + "\"") == std::string::npos ||
+            errors[0].find(expected) == std::string::npos) {
+            return ::testing::AssertionFailure() << "logged: " << errors[0];
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // The log and the services outlive the world, whose objects may still call them while they are destroyed.
     Engine::CapturingLogSink Log;
+    Engine::InMemoryPreferences Store;
     EventSystem::EventBus Bus;
     Game::Models::BreakableStatContainer Table;
     Engine::World World;

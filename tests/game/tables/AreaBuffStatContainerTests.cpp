@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,17 @@ TEST(AreaBuffStatContainer, EmptyTableGivesDefaultStatsWithAWarningAndIsAFault) 
     EXPECT_EQ(AreaBuffStats{}, table.GetAreaBuffStats(0));
     EXPECT_EQ(1u, log.Count(Engine::LogLevel::Warning));
     EXPECT_TRUE(table.FindFault().has_value());
+}
+
+TEST(AreaBuffStatContainer, ANegativeOrNullBonusIsAFaultNamingRowAndMember) {
+    const std::string row = "_areaBuffStatsDictionary.AreaBuffStatsList[1].";
+    EXPECT_EQ(std::nullopt, AreaBuffStatContainer({{0, 20, false}, {1, 0, false}}).FindFault());
+    EXPECT_EQ(row + "IncreaseAmount is -20; it must be a finite number, 0 or more",
+              AreaBuffStatContainer({{0, 20, false}, {1, -20, false}}).FindFault().value_or(""));
+    EXPECT_EQ(row + "IncreaseAmount is not a number (null or NaN); it must be a finite number, 0 or more",
+              AreaBuffStatContainer({{0, 20, false}, {1, std::numeric_limits<float>::quiet_NaN(), false}})
+                  .FindFault()
+                  .value_or(""));
 }
 
 } // namespace

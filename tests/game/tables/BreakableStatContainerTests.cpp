@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,47 @@ TEST(BreakableStatContainer, EmptyTableGivesDefaultStatsWithAWarningAndIsAFault)
     EXPECT_EQ(BreakableStats{}, table.GetBreakableStats(0));
     EXPECT_EQ(2u, log.Count(Engine::LogLevel::Warning));
     EXPECT_TRUE(table.FindFault().has_value());
+}
+
+TEST(BreakableStatContainer, ARowWithoutHealthAValueOrTheEndStonesRowIsAFault) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string list = "_breakableStatDictionary.BreakableStatsList";
+    struct Case {
+        const char* Name;
+        size_t Row;
+        BreakableStats Stats;
+        std::string Fault; // empty: none
+    };
+    const Case CASES[] = {
+        {"a stone that pays nothing", 2, {2, 30, 0, 30}, ""},
+        {"no health", 2, {2, 0, 1, 30}, list + "[2].Health is 0; it must be a finite number above 0"},
+        {"a null health",
+         2,
+         {2, nan, 1, 30},
+         list + "[2].Health is not a number (null or NaN); it must be a finite number above 0"},
+        {"a negative value",
+         3,
+         {3, 40, -0.5f, 40},
+         list + "[3].EconomicValue is -0.5; it must be a finite number, 0 or more"},
+        {"no default health",
+         6,
+         {10, 100, 5, -1},
+         list + "[6].DefaultHealth is -1; it must be a finite number above 0"},
+        {"the end stone's row of another look",
+         6,
+         {5, 100, 5, 100},
+         list + "[6].Level is 5; the end stone's row must have Level 10"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.Name);
+        std::vector<BreakableStats> rows = SevenRows().BreakableStatsList();
+        rows[c.Row] = c.Stats;
+        EXPECT_EQ(c.Fault, BreakableStatContainer(rows).FindFault().value_or(""));
+    }
+    std::vector<BreakableStats> sixRows = SevenRows().BreakableStatsList();
+    sixRows.pop_back();
+    EXPECT_EQ(list + " has 6 rows; the end stone's row, " + list + "[6], is missing",
+              BreakableStatContainer(sixRows).FindFault().value_or(""));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,31 @@ TEST(CharacterStatContainer, EmptyTableGivesDefaultStatsWithAWarningAndIsAFault)
     EXPECT_EQ(2u, log.Count(Engine::LogLevel::Warning));
     EXPECT_TRUE(log.Contains(Game::Utilities::ListExtensions::EMPTY_LIST_WARNING));
     EXPECT_TRUE(table.FindFault().has_value());
-    EXPECT_FALSE(TableOf(1).FindFault().has_value());
+}
+
+TEST(CharacterStatContainer, ARowWithoutASpeedDamageOrCapacityAboveZeroIsAFaultNamingRowAndMember) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string row = "_characterStatDictionary.characterStatsList[1].";
+    struct Case {
+        CharacterStats Row;
+        std::string Fault; // empty: none
+    };
+    const Case CASES[] = {
+        {{0.01f, 0.5f, 0.25f, 1}, ""},
+        {{0, 1, 1, 5}, row + "MovementSpeed is 0; it must be a finite number above 0"},
+        {{-2, 1, 1, 5}, row + "MovementSpeed is -2; it must be a finite number above 0"},
+        {{2, nan, 1, 5}, row + "DiggingSpeed is not a number (null or NaN); it must be a finite number above 0"},
+        {{2, 1, inf, 5}, row + "Damage is inf; it must be a finite number above 0"},
+        {{2, 1, -1, 5}, row + "Damage is -1; it must be a finite number above 0"},
+        {{2, 1, 1, 0}, row + "Capacity is 0; it must be above 0"},
+        {{0, nan, 0, 0}, row + "MovementSpeed is 0; it must be a finite number above 0"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.Fault);
+        const CharacterStatContainer table({{2, 1, 1, 5}, c.Row, {3, 1, 2, 9}});
+        EXPECT_EQ(c.Fault, table.FindFault().value_or(""));
+    }
 }
 
 } // namespace

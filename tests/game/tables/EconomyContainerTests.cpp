@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,14 @@ TEST(EconomyContainer, EmptyTablePaysNothingWithAWarningAndIsAFault) {
     EXPECT_EQ((std::pair<int32_t, int32_t>{0, 0}), table.GetEarning(3));
     EXPECT_EQ(2u, log.Count(Engine::LogLevel::Warning));
     EXPECT_TRUE(table.FindFault().has_value());
+}
+
+TEST(EconomyContainer, ANegativeAmountIsAFaultNamingRowAndMember) {
+    EXPECT_EQ(std::nullopt, EconomyContainer({{0, 0}, {100, 25}}).FindFault());
+    EXPECT_EQ("_earnings[1].winEarningAmount is -100; it must be 0 or more",
+              EconomyContainer({{100, 25}, {-100, 25}}).FindFault().value_or(""));
+    EXPECT_EQ("_earnings[0].loseEarningAmount is -1; it must be 0 or more",
+              EconomyContainer({{100, -1}, {100, 25}}).FindFault().value_or(""));
 }
 
 } // namespace

@@ -101,6 +101,92 @@ TEST_F(GameTablesFolder, BrokenOrEmptyTableIsReportedOnceByFileAndNothingLoads) 
     EXPECT_TRUE(log.Entries().empty());
 }
 
+TEST_F(GameTablesFolder, RowsTheGameCannotUseAreReportedNamingFileRowAndMember) {
+    const std::string character = R"({"MovementSpeed": 2, "DiggingSpeed": 1, "Damage": 1, "Capacity": 5})";
+    const auto characters = [&](const std::string& row) {
+        return R"({"_characterStatDictionary": {"characterStatsList": [)" + character + ", " + row + "]}}";
+    };
+    const auto stones = [](const std::string& row) {
+        std::string text = R"({"_breakableStatDictionary": {"BreakableStatsList": [)";
+        for (int i = 0; i < 5; ++i) {
+            text +=
+                R"({"Level": )" + std::to_string(i) + R"(, "Health": 10, "EconomicValue": 1, "DefaultHealth": 10}, )";
+        }
+        return text + row + R"(, {"Level": 10, "Health": 100, "EconomicValue": 5, "DefaultHealth": 100}]}})";
+    };
+    struct Row {
+        const char* File;
+        std::string Text;
+        std::string Reason; // the whole reason, or (for a null) the place it names
+        bool Exact;
+    };
+    const Row CASES[] = {
+        {"CharacterStats.json", characters(R"({"MovementSpeed": 2, "DiggingSpeed": 1, "Damage": 0, "Capacity": 5})"),
+         "_characterStatDictionary.characterStatsList[1].Damage is 0; it must be a finite number above 0", true},
+        {"CharacterStats.json", characters(R"({"MovementSpeed": -2, "DiggingSpeed": 1, "Damage": 1, "Capacity": 5})"),
+         "_characterStatDictionary.characterStatsList[1].MovementSpeed is -2; it must be a finite number above 0",
+         true},
+        {"CharacterStats.json", characters(R"({"MovementSpeed": 2, "DiggingSpeed": 1, "Damage": 1, "Capacity": 0})"),
+         "_characterStatDictionary.characterStatsList[1].Capacity is 0; it must be above 0", true},
+        {"CharacterStats.json", characters(R"({"MovementSpeed": 2, "DiggingSpeed": null, "Damage": 1, "Capacity": 5})"),
+         "_characterStatDictionary.characterStatsList[1].DiggingSpeed", false},
+        {"BreakableStats.json", stones(R"({"Level": 5, "Health": 0, "EconomicValue": 1, "DefaultHealth": 10})"),
+         "_breakableStatDictionary.BreakableStatsList[5].Health is 0; it must be a finite number above 0", true},
+        {"BreakableStats.json", stones(R"({"Level": 5, "Health": null, "EconomicValue": 1, "DefaultHealth": 10})"),
+         "_breakableStatDictionary.BreakableStatsList[5].Health", false},
+        {"BreakableStats.json", stones(R"({"Level": 5, "Health": 10, "EconomicValue": -1, "DefaultHealth": 10})"),
+         "_breakableStatDictionary.BreakableStatsList[5].EconomicValue is -1; it must be a finite number, 0 or more",
+         true},
+        {"BreakableStats.json",
+         R"({"_breakableStatDictionary": {"BreakableStatsList": [{"Level": 0, "Health": 10, "EconomicValue": 1, "DefaultHealth": 10}]}})",
+         "_breakableStatDictionary.BreakableStatsList has 1 rows; the end stone's row, "
+         "_breakableStatDictionary.BreakableStatsList[6], is missing",
+         true},
+        {"Economy.json", R"({"_earnings": [{"winEarningAmount": 100, "loseEarningAmount": -25}]})",
+         "_earnings[0].loseEarningAmount is -25; it must be 0 or more", true},
+        {"AreaBuffStats.json",
+         R"({"_areaBuffStatsDictionary": {"AreaBuffStatsList": [{"Type": 0, "IncreaseAmount": -20, "IsActive": false}]}})",
+         "_areaBuffStatsDictionary.AreaBuffStatsList[0].IncreaseAmount is -20; it must be a finite number, 0 or more",
+         true},
+    };
+    for (const Row& row : CASES) {
+        SCOPED_TRACE(row.Reason);
+        const std::string original = [&] {
+            std::ifstream in(Tables() / row.File);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        Write(row.File, row.Text);
+        log.Clear();
+
+        EXPECT_FALSE(GameTables::Load().has_value());
+        const std::vector<std::string> errors = log.Messages(Engine::LogLevel::Error);
+        ASSERT_EQ(1u, errors.size());
+        if (row.Exact) {
+            EXPECT_EQ(ErrorFor(row.File, row.Reason), errors[0]);
+        } else {
+            // A null is NaN to the row check, or refused by the JSON reader where it takes no null for a number.
+            EXPECT_TRUE(errors[0].starts_with(ErrorFor(row.File, ""))) << errors[0];
+            EXPECT_NE(std::string::npos, errors[0].find(row.Reason)) << errors[0];
+        }
+        Write(row.File, original);
+    }
+}
+
+TEST_F(GameTablesFolder, AHugeTableIsCheckedRowByRowAtOnce) {
+    constexpr int ROWS = 200000;
+    std::string text = R"({"_earnings": [)";
+    for (int i = 0; i < ROWS; ++i) {
+        text += R"({"winEarningAmount": 100, "loseEarningAmount": 25}, )";
+    }
+    text += R"({"winEarningAmount": -1, "loseEarningAmount": 25}]})";
+    Write(GameTables::ECONOMY_FILE, text);
+
+    EXPECT_FALSE(GameTables::Load().has_value());
+    EXPECT_EQ((std::vector<std::string>{ErrorFor(GameTables::ECONOMY_FILE,
+                                                 "_earnings[200000].winEarningAmount is -1; it must be 0 or more")}),
+              log.Messages(Engine::LogLevel::Error));
+}
+
 TEST_F(GameTablesFolder, MissingTablesAreEachNamed) {
     fs::remove(Tables() / GameTables::ECONOMY_FILE);
     fs::remove(Tables() / GameTables::CHARACTER_STATS_FILE);

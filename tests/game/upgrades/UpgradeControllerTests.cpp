@@ -11,6 +11,7 @@
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
 #include "data/player/PlayerData.h"
+#include "data/player/PrefKeys.h"
 #include "data/support/StoreTest.h"
 
 namespace {
@@ -77,6 +78,45 @@ TEST_F(UpgradeControllerTest, StartGivesEveryTableUpgradeAStateAtLevelOneAndKeep
     EXPECT_EQ((UpgradeState{"2", 4}), controller.GetUpgradeState("2"));
     EXPECT_EQ(std::nullopt, controller.GetUpgradeState("4"));
     EXPECT_TRUE(listener.States.empty());
+}
+
+// Stored levels are checked once, at start-up, before any character or button reads them: a level below 0 or above
+// its entry's maximum is reported, with the stored text kept aside, and stored back at its first-run level.
+TEST_F(UpgradeControllerTest, StartPutsDamagedLevelsBackToTheirFirstRunLevelsAndKeepsTheOthers) {
+    auto stored = playerData.UpgradeStateContainer();
+    stored.UpgradeStateDictionary.Set("movementSpeed", UpgradeState{"movementSpeed", -1});
+    stored.UpgradeStateDictionary.Set("0", UpgradeState{"0", 2147483647}); // no maximum: any count will do
+    stored.UpgradeStateDictionary.Set("1", UpgradeState{"1", -3});
+    stored.UpgradeStateDictionary.Set("2", UpgradeState{"2", 9});
+    stored.UpgradeStateDictionary.Set("3", UpgradeState{"3", 5}); // at its maximum
+    stored.UpgradeStateDictionary.Set("old", UpgradeState{"old", -2});
+    playerData.SetUpgradeStateContainer(stored);
+    const std::string key(Game::Scripts::Core::Models::PrefKeys::UpgradeStateContainer);
+    const std::string text = store.GetString(key, "");
+    log.Clear();
+
+    Start({Entry("0", {14}), Entry("1", {2}), Entry("2", {2}, /*maxLevel=*/5), Entry("3", {1}, /*maxLevel=*/5)});
+
+    EXPECT_EQ((std::vector<std::string>{"movementSpeed@0", "digSpeed@0", "income@0", "0@2147483647", "1@1", "2@1",
+                                        "3@5", "old@1"}),
+              StoredIds(playerData));
+    const std::vector<std::string> errors = log.Messages(Engine::LogLevel::Error);
+    const std::string expected[] = {R"(an upgrade level of 0 or more for upgrade "movementSpeed", got -1)",
+                                    R"(an upgrade level of 0 or more for upgrade "1", got -3)",
+                                    R"(an upgrade level from 0 to 5 for upgrade "2", got 9)",
+                                    R"(an upgrade level of 0 or more for upgrade "old", got -2)"};
+    ASSERT_EQ(std::size(expected), errors.size());
+    for (size_t i = 0; i < errors.size(); ++i) {
+        SCOPED_TRACE(errors[i]);
+        EXPECT_NE(std::string::npos, errors[i].find("\"" + key + "\""));
+        EXPECT_NE(std::string::npos, errors[i].find(expected[i]));
+    }
+    EXPECT_EQ(text, store.GetString(key + ".corrupt", "")) << "the damaged text is kept aside";
+    EXPECT_TRUE(listener.States.empty());
+
+    log.Clear();
+    UpgradeController::EnsureStates(playerData, table);
+    EXPECT_TRUE(log.Entries().empty()) << "stored back repaired: nothing to report on the next start";
 }
 
 TEST_F(UpgradeControllerTest, EachPurchasePaysThePriceOfTheLevelItLeavesAndTheLastPriceRepeats) {

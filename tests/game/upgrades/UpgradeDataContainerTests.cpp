@@ -59,6 +59,18 @@ TEST(UpgradeDataContainer, UnusableTableIsReportedOnceWithItsFileAndReason) {
          "_upgradeDataDictionary[0] (id \"2\") has a negative price at costList[1]"},
         {R"({"_upgradeDataDictionary": [{"id": 2, "costList": [2]}]})",
          "expected a string at _upgradeDataDictionary[0].id"},
+        {R"({"_upgradeDataDictionary": [{"id": "0", "costList": [14]}, {"id": "1", "maxLevel": 0, "costList": [2]}]})",
+         "_upgradeDataDictionary[1] (id \"1\") has maxLevel 0; it must be 1 or more, or -1 for no maximum"},
+        {R"({"_upgradeDataDictionary": [{"id": "0", "maxLevel": -2, "costList": [14]}]})",
+         "_upgradeDataDictionary[0] (id \"0\") has maxLevel -2; it must be 1 or more, or -1 for no maximum"},
+        {R"({"_upgradeDataDictionary": [{"id": "0", "costList": [14]}, {"id": "1", "costList": [2]},)"
+         R"( {"id": "2", "costList": [2]}, {"id": "1", "costList": [5]}, {"id": "3", "costList": [1]}]})",
+         "_upgradeDataDictionary[3] (id \"1\") has the id of _upgradeDataDictionary[1]"},
+        {R"({"_upgradeDataDictionary": [{"id": "0", "costList": [14]}, {"id": "1", "costList": [2]},)"
+         R"( {"id": "3", "costList": [1]}]})",
+         "the table has no upgrade with id \"2\" (digging speed)"},
+        {R"({"_upgradeDataDictionary": [{"id": "income", "costList": [1]}]})",
+         "the table has no upgrade with id \"0\" (the spawner)"},
     };
     Engine::Testing::TempFolder root;
     fs::create_directories(root.Path() / "Data/Tables");
@@ -76,6 +88,15 @@ TEST(UpgradeDataContainer, UnusableTableIsReportedOnceWithItsFileAndReason) {
             log.Messages(Engine::LogLevel::Error));
     }
     Engine::Resources::ResetRoot();
+}
+
+TEST(UpgradeDataContainer, ATableWithTheFourUpgradesAndMaximaOfOneOrNoneHasNoFault) {
+    const UpgradeDataContainer table({{"3", "", "", 1, {1}},
+                                      {"0", "", "", -1, {14}},
+                                      {"7", "", "", 2, {3}},
+                                      {"2", "", "", 6, {2}},
+                                      {"1", "", "", -1, {2}}});
+    EXPECT_EQ(std::nullopt, table.FindFault());
 }
 
 } // namespace

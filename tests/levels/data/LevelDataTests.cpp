@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -92,6 +93,33 @@ TEST(LevelData, AnimationDataReadsTheAssetsStepsAndDefaultsWhatTheTextLeavesOut)
     EXPECT_TRUE(d.isRelative);
     EXPECT_FALSE(d.isFrom);
     EXPECT_EQ(Engine::Vector3{}, d.endValueV3);
+}
+
+TEST(TransformData, AFaultIsANumberThatIsNotFiniteOrAScaleNotAboveZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        TransformData Transform;
+        const char* Fault; // none for a transform that can be used
+    };
+    const Row rows[] = {
+        {{}, nullptr},
+        {{{-4, 0, 38}, Engine::Quaternion::Euler(0, 90, 0), {0.01f, 2, 7}}, nullptr},
+        {{{0, nan, 0}, {}, {1, 1, 1}}, "position.y nan is not a finite number"},
+        {{{}, {0, 0, 0, nan}, {1, 1, 1}}, "rotation.w nan is not a finite number"},
+        {{{}, {inf, 0, 0, 1}, {1, 1, 1}}, "rotation.x inf is not a finite number"},
+        {{{}, {}, {1, 1, -inf}}, "scale.z -inf is not a finite number"},
+        {{{}, {}, {0, 1, 1}}, "scale.x 0 is not above 0"},
+        {{{}, {}, {1, -0.5f, 1}}, "scale.y -0.5 is not above 0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Fault ? row.Fault : "none");
+        const std::optional<std::string> fault = row.Transform.FindFault();
+        EXPECT_EQ(row.Fault != nullptr, fault.has_value());
+        if (row.Fault && fault) {
+            EXPECT_EQ(row.Fault, *fault);
+        }
+    }
 }
 
 TEST(InstanceFieldDataContainer, FindsTheFirstEntryOfExactlyTheName) {

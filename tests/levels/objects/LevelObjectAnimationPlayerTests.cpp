@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,7 +88,7 @@ TEST_F(LevelObjectAnimationPlayerTest, WithoutAutoPlayNothingMovesUntilABehaviou
     EXPECT_EQ(0u, RunningSequences()) << "a waiting sequence goes when its object is disabled";
 }
 
-TEST_F(LevelObjectAnimationPlayerTest, RefusesANumberWithoutMeaningNamingStepAndValue) {
+TEST_F(LevelObjectAnimationPlayerTest, RefusesOnlyWhatCannotBePlayedNamingStepAndValue) {
     struct Row {
         const char* Field;
         TweenData Bad;
@@ -97,19 +99,27 @@ TEST_F(LevelObjectAnimationPlayerTest, RefusesANumberWithoutMeaningNamingStepAnd
         change(step);
         return step;
     };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const Row rows[] = {
         {"transitionType", with([](TweenData& s) { s.transitionType = static_cast<TransitionType>(2); }),
          "tweenDataList[1].transitionType 2 is not Append (0) or Join (1)"},
         {"negative transitionType", with([](TweenData& s) { s.transitionType = static_cast<TransitionType>(-1); }),
          "tweenDataList[1].transitionType -1 is not Append (0) or Join (1)"},
-        {"animationType", with([](TweenData& s) { s.animationType = static_cast<AnimationType>(5); }),
-         "tweenDataList[1].animationType 5 is not an animation type (0 to 4)"},
-        {"easeType", with([](TweenData& s) { s.easeType = 36; }),
-         "tweenDataList[1].easeType 36 is not an easing curve (0 to 35)"},
-        {"negative easeType", with([](TweenData& s) { s.easeType = -1; }),
-         "tweenDataList[1].easeType -1 is not an easing curve (0 to 35)"},
-        {"loopType", with([](TweenData& s) { s.loopType = 3; }),
-         "tweenDataList[1].loopType 3 is not a loop type (0 to 2)"},
+        {"a duration far too short to see", with([](TweenData& s) { s.duration = 1e-30f; }),
+         "tweenDataList[1].duration 1e-30 is not 0 or at least 0.0001 seconds"},
+        {"a duration just short of the shortest", with([](TweenData& s) { s.duration = 9e-5f; }),
+         "tweenDataList[1].duration 9e-05 is not 0 or at least 0.0001 seconds"},
+        {"a negative duration", with([](TweenData& s) { s.duration = -1; }),
+         "tweenDataList[1].duration -1 is not 0 or at least 0.0001 seconds"},
+        {"a duration that is no number", with([nan](TweenData& s) { s.duration = nan; }),
+         "tweenDataList[1].duration nan is not 0 or at least 0.0001 seconds"},
+        {"an endless duration", with([inf](TweenData& s) { s.duration = inf; }),
+         "tweenDataList[1].duration inf is not 0 or at least 0.0001 seconds"},
+        {"a delay that is no number", with([nan](TweenData& s) { s.delay = nan; }),
+         "tweenDataList[1].delay nan is not a number of seconds"},
+        {"an end value that is no number", with([nan](TweenData& s) { s.endValueV3.y = nan; }),
+         "tweenDataList[1].endValueV3.y nan is not a finite number"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Field);
@@ -124,6 +134,47 @@ TEST_F(LevelObjectAnimationPlayerTest, RefusesANumberWithoutMeaningNamingStepAnd
     }
     World.Run(1, FRAME);
     EXPECT_EQ(Vector3{}, Animated.GetTransform().Position());
+    EXPECT_TRUE(Log.Entries().empty());
+}
+
+TEST_F(LevelObjectAnimationPlayerTest, NumbersThatNameNothingAreWarnedAboutAndTheStepPlaysWithoutThem) {
+    TweenData unknownEase = Step(TransitionType::Append, AnimationType::Move, 1, {1, 0, 0});
+    unknownEase.easeType = 36;
+    TweenData unknownAnimation = Step(TransitionType::Join, static_cast<AnimationType>(5), 1, {0, 9, 0});
+    TweenData unknownLoop = Step(TransitionType::Join, AnimationType::Scale, 1, {1, 1, 1});
+    unknownLoop.loops = 4;
+    unknownLoop.loopType = 3;
+    TweenData instant = Step(TransitionType::Append, AnimationType::Move, 0, {0, 0, 3});
+    Player.animationData.tweenDataList = {unknownEase, unknownAnimation, unknownLoop, instant};
+    Player.Init();
+
+    const std::string object = "LevelObjectAnimationPlayer: object 'Animated', ";
+    EXPECT_EQ((std::vector<std::string>{
+                  object + "tweenDataList[0].easeType 36 is not an easing curve (0 to 35); linear is used",
+                  object + "tweenDataList[1].animationType 5 is not an animation type (0 to 4); the step is skipped",
+                  object + "tweenDataList[2].loopType 3 is not a loop type (0 to 2); the step plays once"}),
+              Log.Messages(Engine::LogLevel::Warning));
+    World.Run(0.5, FRAME);
+    const Engine::Transform& t = Animated.GetTransform();
+    EXPECT_NEAR(0.5f, t.Position().x, 1e-4f) << "linear";
+    EXPECT_EQ(0, t.Position().y) << "the unknown animation moves nothing";
+    EXPECT_NEAR(1.5f, t.LocalScale().x, 1e-4f) << "joined to the step before the skipped one";
+    EXPECT_EQ(0, t.Position().z);
+    World.Run(2, FRAME);
+    EXPECT_NEAR(2, t.LocalScale().x, 1e-4f) << "one loop";
+    EXPECT_EQ((Vector3{1, 0, 3}), t.Position()) << "an instant step at the end";
+    EXPECT_FALSE(Player.CurrentSequence().IsActive());
+}
+
+TEST_F(LevelObjectAnimationPlayerTest, TheShortestStepWithEveryLoopPlaysFrameAfterFrame) {
+    TweenData step = Step(TransitionType::Append, AnimationType::Move, 1e-4f, {1, 0, 0});
+    step.loops = std::numeric_limits<int32_t>::max();
+    Player.animationData.tweenDataList = {step};
+    Player.Init();
+    World.Run(60, FRAME); // 600 000 loops
+    EXPECT_TRUE(Player.CurrentSequence().IsActive());
+    const float x = Animated.GetTransform().Position().x;
+    EXPECT_TRUE(x >= 0 && x <= 1) << x;
     EXPECT_TRUE(Log.Entries().empty());
 }
 

@@ -20,6 +20,10 @@ namespace {
 constexpr const char* NESTED_CONTROL =
     "Tween: a tween inside a sequence is played, paused and restarted by its sequence";
 
+// An endless tween counts its loops up to here and no further, so a loop number always converts to a double and back
+// exactly, however short its loops and however long it runs.
+constexpr int64_t MAX_ENDLESS_CYCLE = int64_t{1} << 53;
+
 struct Slot {
     TweenCore* Live = nullptr;
     uint32_t Generation = 1;
@@ -331,7 +335,15 @@ void TweenCore::FixSpeed(double distance) {
         _duration = 0;
         return;
     }
-    _duration = distance / speed;
+    const double duration = distance / speed;
+    if (!std::isfinite(duration)) {
+        // A start or end value that is not a number (or a distance too long for the speed): no time fits it.
+        Log::Warning("Tween: a speed-based tween over a distance of " + Number(distance) + " at " + Number(speed) +
+                     " per second has no finite duration; it completes at once");
+        _duration = 0;
+        return;
+    }
+    _duration = duration;
 }
 
 bool TweenCore::TargetGone() {
@@ -366,19 +378,30 @@ bool TweenCore::Begin() {
     return !_killed;
 }
 
+int64_t TweenCore::LoopAt(double position) const {
+    // Worked out in floating point and bounded before it becomes an integer: position / duration may be huge (loops
+    // far shorter than a frame) or infinite, and neither converts to an integer.
+    const double loops = std::floor(position / _duration);
+    const int64_t last = _loops < 0 ? MAX_ENDLESS_CYCLE : _loops - 1;
+    if (!(loops < static_cast<double>(last))) {
+        return last;
+    }
+    return loops > 0 ? static_cast<int64_t>(loops) : 0;
+}
+
 void TweenCore::AdvanceTo(double target, bool fire) {
     if (_duration <= 0) {
         FinishAtOnce(fire);
         return;
     }
+    if (std::isnan(target)) {
+        target = _elapsed;
+    }
     const bool endless = _loops < 0;
     const double total = endless ? std::numeric_limits<double>::infinity() : _duration * _loops;
     target = std::clamp(target, 0.0, total);
     const bool atEnd = target >= total;
-    int64_t cycle = atEnd ? _loops - 1 : static_cast<int64_t>(target / _duration);
-    if (!endless) {
-        cycle = std::min<int64_t>(cycle, _loops - 1);
-    }
+    const int64_t cycle = atEnd ? _loops - 1 : LoopAt(target);
     const uint32_t restarts = _restarts;
     if (target < _elapsed) {
         // Backwards (a sequence playing back): values only.
@@ -399,7 +422,10 @@ void TweenCore::AdvanceTo(double target, bool fire) {
                 return;
             }
         }
-        ++_cycle;
+        // Of the loops that end within one advance, the first and the last few are played; those between are
+        // counted, not played, so one advance costs the same however many loops it passes.
+        const bool skip = cycle - _cycle > MAX_LOOP_ENDS_PER_ADVANCE;
+        _cycle = skip ? cycle - (MAX_LOOP_ENDS_PER_ADVANCE - 1) : _cycle + 1;
         BeginLoop();
         if (Interrupted(restarts)) {
             return;
@@ -535,7 +561,11 @@ Quaternion RepeatedTurn(Quaternion from, Quaternion to, int64_t times) {
         return Quaternion::Identity();
     }
     const Vector3 axis{turn.x / sine, turn.y / sine, turn.z / sine};
-    return Quaternion::AngleAxis(2 * half * Mathf::RAD2DEG * static_cast<float>(times), axis);
+    // In double and brought back to one turn before it meets single precision: after many loops the angle is too
+    // large for a float to hold its fraction, and the turn would jump at every loop.
+    const double degrees =
+        std::fmod(2.0 * half * static_cast<double>(Mathf::RAD2DEG) * static_cast<double>(times), 360.0);
+    return Quaternion::AngleAxis(static_cast<float>(degrees), axis);
 }
 
 Quaternion Interpolate(Quaternion a, Quaternion b, float e, int64_t loops) {

@@ -35,6 +35,10 @@ double ValidTime(float seconds, const char* what);
 // after each callback whether the tween was killed or restarted meanwhile, and stops if so.
 class TweenCore {
 public:
+    // Loop ends one advance plays one by one (with their step-complete callbacks); when more loops end within one
+    // advance, those in between are skipped.
+    static constexpr int64_t MAX_LOOP_ENDS_PER_ADVANCE = 16;
+
     TweenCore(TweenManager& manager, bool isSequence, double duration);
     virtual ~TweenCore();
     TweenCore(const TweenCore&) = delete;
@@ -122,6 +126,7 @@ private:
 
     bool Begin(); // start values and the start callback; false when the tween died on the way
     void AdvanceTo(double target, bool fire);
+    int64_t LoopAt(double position) const; // the loop that position (seconds from the delay's end) falls in
     void FinishAtOnce(bool fire);
     void Finish(bool fire);
     void Complete();

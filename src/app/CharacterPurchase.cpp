@@ -1,0 +1,66 @@
+#include "app/CharacterPurchase.h"
+
+#include <gmpxx.h>
+
+#include "core/di/DependencyContainer.h"
+#include "core/events/EventBus.h"
+#include "core/events/Events.h"
+#include "data/player/IPlayerData.h"
+#include "game/grid/IGrid.h"
+#include "game/upgrades/SpawnerPrice.h"
+#include "game/upgrades/UpgradeController.h"
+#include "game/upgrades/UpgradeData.h"
+#include "game/upgrades/UpgradeDataContainer.h"
+#include "services/analytics/IAnalyticsManager.h"
+
+namespace Game::Controllers {
+
+namespace Events = EventSystem::Events;
+using EventSystem::Handler;
+
+CharacterPurchase::CharacterPurchase(Scripts::Core::Interfaces::IPlayerData& playerData,
+                                     EventSystem::EventBus& eventBus, UpgradeController& upgradeController,
+                                     const Models::UpgradeDataContainer& upgradeDataContainer, IGrid& grid)
+    : _playerData(playerData), _eventBus(eventBus), _upgradeController(upgradeController),
+      _upgradeDataContainer(upgradeDataContainer), _grid(grid) {
+    _eventBus.Subscribe<Events::OnLevelCompleted>(Handler(this, &CharacterPurchase::OnLevelCompleted));
+}
+
+CharacterPurchase::~CharacterPurchase() {
+    _eventBus.Unsubscribe<Events::OnLevelCompleted>(Handler(this, &CharacterPurchase::OnLevelCompleted));
+}
+
+int64_t CharacterPurchase::Price() const {
+    const Models::UpgradeData* spawner = _upgradeDataContainer.GetUpgradeData(SPAWNER_UPGRADE_ID);
+    const int32_t base = spawner ? spawner->GetCost(1) : 0;
+    return SpawnerPriceFor(_playerData.SpawnerCount(), base);
+}
+
+bool CharacterPurchase::CanBuy() const {
+    return _grid.HasAvailableSlot() && _upgradeController.IsAffordableFloat(mpz_class(Price()));
+}
+
+bool CharacterPurchase::Buy() {
+    if (!CanBuy()) {
+        return false;
+    }
+    const int32_t bought = _playerData.SpawnerCount();
+    _upgradeController.UpgradeSpawnButton(SPAWNER_UPGRADE_ID, mpz_class(Price()));
+    if (_playerData.SpawnerCount() == bought) {
+        return false; // refused; the upgrade controller said why
+    }
+    _eventBus.Fire(Events::OnAddButtonClicked());
+    // The coin is already stored; the character is saved with it, so leaving the game now loses neither.
+    _eventBus.Fire(Events::OnSaveLevelState());
+    auto& container = DependencyInjection::DependencyContainer::Instance();
+    if (container.IsRegistered<AnalyticSystem::IAnalyticsManager>()) {
+        container.Resolve<AnalyticSystem::IAnalyticsManager>()->SendSpawnedEvent(_playerData.Level());
+    }
+    return true;
+}
+
+void CharacterPurchase::OnLevelCompleted(const Events::OnLevelCompleted&) {
+    _playerData.SetSpawnerCount(0);
+}
+
+} // namespace Game::Controllers

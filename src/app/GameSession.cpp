@@ -1,0 +1,143 @@
+#include "app/GameSession.h"
+
+#include <system_error>
+#include <utility>
+
+#include "app/ServiceKeeper.h"
+#include "core/di/DependencyContainer.h"
+#include "core/pool/PoolContainer.h"
+#include "data/PrefsManager.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PreferencesTicker.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "engine/resources/Resources.h"
+#include "engine/scenes/SceneManager.h"
+#include "levels/data/LevelData.h"
+#include "services/remote/MainThreadQueue.h"
+
+namespace Game::App {
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() {
+    Quit();
+}
+
+void GameSession::ResetProcessState() {
+    ServiceKeeper::Instance().Clear();
+    DependencyInjection::DependencyContainer::Instance().Clear();
+    PlayerDataSystem::PrefsManager::ClearRegistry();
+    RemoteConfig::MainThreadQueue::Main().Clear();
+}
+
+void GameSession::OpenLogFile() {
+    // The sink caps the file itself and keeps the previous one as "glimmet.log.1", across sessions too.
+    const std::filesystem::path file = _dataFolder / LOG_FILE;
+    _logFile = std::make_unique<Engine::FileSink>(file.string(), LOG_MAX_BYTES);
+    if (_logFile->IsOpen()) {
+        Engine::Log::AddSink(_logFile.get());
+    } else {
+        _logFile.reset();
+        Engine::Log::Warning("GameSession: cannot write the log file " + file.string() + "; logging to stderr only");
+    }
+}
+
+void GameSession::Start(const GameOptions& options) {
+    Quit();
+    _options = options;
+    _options.intro.remoteDataFile = options.remoteFile;
+
+    if (!_options.assetsDir.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(_options.assetsDir, error)) {
+            throw SessionError("assets folder not found: " + _options.assetsDir.string());
+        }
+        Engine::Resources::SetRoot(_options.assetsDir);
+    } else {
+        Engine::Resources::ResetRoot();
+    }
+    if (_options.remoteFile) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(*_options.remoteFile, error)) {
+            throw SessionError("remote configuration file not found: " + _options.remoteFile->string());
+        }
+    }
+
+    Engine::Preferences* store = _options.store;
+    _dataFolder.clear();
+    if (!store) {
+        try {
+            _dataFolder = _options.dataDir.empty() ? Engine::DefaultDataFolder() : _options.dataDir;
+            _ownStore = std::make_unique<Engine::SqlitePreferences>(_dataFolder);
+        } catch (const Engine::PreferencesError& error) {
+            throw SessionError(error.what());
+        }
+        store = _ownStore.get();
+        if (_options.logToFile) {
+            OpenLogFile();
+        }
+    }
+
+    ResetProcessState();
+    Engine::Application::Reset();
+    Engine::Preferences::SetCurrent(store);
+    LevelSystem::LevelData::RegisterLoader();
+    PoolSystem::PoolContainer::RegisterLoader();
+    RegisterPrefabs();
+
+    _world = std::make_unique<Engine::World>();
+    _world->SetScreenSize(_options.screen);
+    _world->GetSystem<Engine::PreferencesTicker>();
+    _world->GetSystem<RemoteConfig::MainThreadPump>();
+    RegisterScenes();
+    _world->GetSystem<Engine::SceneManager>().LoadScene(_options.skipIntro ? GAME_SCENE : INTRO_SCENE);
+}
+
+void GameSession::RegisterScenes() {
+    Engine::SceneManager& scenes = _world->GetSystem<Engine::SceneManager>();
+    scenes.Register(std::string(INTRO_SCENE), [this](Engine::Scene& scene) { BuildIntroScene(scene, _options.intro); });
+    scenes.Register(std::string(GAME_SCENE), [this](Engine::Scene& scene) {
+        Installers::GameSceneSettings settings;
+        settings.seed = _options.seed;
+        settings.analyticsSink = _options.analyticsSink;
+        settings.timeStampClock = _options.timeStampClock;
+        _gameScene = BuildGameScene(scene, settings);
+    });
+}
+
+void GameSession::Frame(float realSeconds) {
+    if (_world) {
+        _world->Step(realSeconds);
+    }
+}
+
+void GameSession::Quit() {
+    if (!_world) {
+        return;
+    }
+    // Listeners store what they hold (the play time) and the store is flushed while every service still exists.
+    Engine::Application::NotifyQuitting();
+    _gameScene.reset();
+    _world.reset(); // components leave the services they listen to before those go
+    ResetProcessState();
+    Engine::Preferences::Current().Flush(Engine::FlushReason::Quit);
+    Engine::Preferences::SetCurrent(nullptr);
+    _ownStore.reset();
+    if (_logFile) {
+        Engine::Log::RemoveSink(_logFile.get());
+        _logFile.reset();
+    }
+    Engine::Application::Reset();
+}
+
+void GameSession::Restart() {
+    const GameOptions options = _options;
+    Start(options);
+}
+
+} // namespace Game::App

@@ -1,0 +1,163 @@
+#include "tools/sim/SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace Game::Sim {
+
+namespace {
+
+bool ParseUnsigned(std::string_view text, uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [last, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && last == end && !text.empty();
+}
+
+bool ParseInt(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [last, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && last == end && !text.empty();
+}
+
+bool ParsePositive(std::string_view text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [last, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && last == end && !text.empty() && std::isfinite(value) && value > 0;
+}
+
+bool ParseScreen(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) && width > 0 && height > 0 &&
+           width <= 16384 && height <= 16384;
+}
+
+} // namespace
+
+std::string_view Usage() {
+    return "usage: glimmet-sim [--data-dir DIR] [--assets DIR] [--seed N] [--remote FILE] [--screen WxH] [--pace X]\n"
+           "                   (--script FILE | --bot [--levels N] [--minutes M]) [--analytics FILE] [--quiet]\n"
+           "       glimmet-sim [--data-dir DIR] --dump-prefs\n"
+           "       glimmet-sim --help\n"
+           "\n"
+           "Runs the game headless, 60 frames to a second of game time, from the intro scene on.\n"
+           "  --data-dir DIR    the player's store and log (default: the game's own data folder)\n"
+           "  --assets DIR      the content folder (default: the assets folder found beside the program)\n"
+           "  --seed N          the game's random source (default 1)\n"
+           "  --remote FILE     remote configuration values, one JSON object (default: the built-in values)\n"
+           "  --screen WxH      screen size in pixels (default 1080x1920)\n"
+           "  --pace X          frames at X times real time (default: as fast as possible)\n"
+           "  --script FILE     a JSON array of steps; each dump step prints one JSON line\n"
+           "  --bot             a player that buys, merges, places, upgrades and continues; one progress line per\n"
+           "                    level on stderr, then a JSON summary and a timing line on stdout\n"
+           "  --levels N        the bot stops after N finished levels\n"
+           "  --minutes M       the bot stops after M minutes of game time (default 60)\n"
+           "  --analytics FILE  analytics events as JSON lines\n"
+           "  --quiet           no warnings or errors of the game on stderr\n"
+           "  --dump-prefs      print every stored key and value as one JSON object\n"
+           "Exit status: 0 done, 1 a step failed, 2 a bad argument or file.\n";
+}
+
+std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, ArgumentError& error) {
+    SimOptions options;
+    bool script = false;
+    bool bot = false;
+    bool dumpPrefs = false;
+    bool help = false;
+    const auto fail = [&error](std::string message) {
+        error.message = std::move(message);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--bot") {
+            bot = true;
+        } else if (arg == "--dump-prefs") {
+            dumpPrefs = true;
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote" || arg == "--script" ||
+                   arg == "--analytics" || arg == "--seed" || arg == "--screen" || arg == "--pace" ||
+                   arg == "--levels" || arg == "--minutes") {
+            if (!value(text)) {
+                return fail(arg + " needs a value");
+            }
+            if (arg == "--data-dir") {
+                if (text.empty()) {
+                    return fail("--data-dir: the folder name is empty");
+                }
+                options.dataDir = text;
+            } else if (arg == "--assets") {
+                options.assetsDir = text;
+            } else if (arg == "--remote") {
+                options.remoteFile = text;
+            } else if (arg == "--script") {
+                script = true;
+                options.scriptFile = text;
+            } else if (arg == "--analytics") {
+                options.analyticsFile = text;
+            } else if (arg == "--seed") {
+                if (!ParseUnsigned(text, options.seed)) {
+                    return fail("--seed: '" + text + "' is not a whole number from 0 up");
+                }
+            } else if (arg == "--screen") {
+                if (!ParseScreen(text, options.screenWidth, options.screenHeight)) {
+                    return fail("--screen: '" + text + "' is not WIDTHxHEIGHT in pixels (for example 1080x1920)");
+                }
+            } else if (arg == "--pace") {
+                if (!ParsePositive(text, options.pace)) {
+                    return fail("--pace: '" + text + "' is not a number above 0");
+                }
+            } else if (arg == "--levels") {
+                int levels = 0;
+                if (!ParseInt(text, levels) || levels < 1) {
+                    return fail("--levels: '" + text + "' is not a whole number from 1 up");
+                }
+                options.levels = levels;
+            } else {
+                double minutes = 0;
+                if (!ParsePositive(text, minutes)) {
+                    return fail("--minutes: '" + text + "' is not a number above 0");
+                }
+                options.minutes = minutes;
+            }
+        } else {
+            return fail("unknown argument '" + arg + "' (see --help)");
+        }
+    }
+    if (help) {
+        options.mode = SimOptions::Mode::Help;
+        return options;
+    }
+    if (dumpPrefs) {
+        if (script || bot) {
+            return fail("--dump-prefs runs alone: no --script or --bot with it");
+        }
+        options.mode = SimOptions::Mode::DumpPrefs;
+        return options;
+    }
+    if (script == bot) {
+        return fail(script ? "--script and --bot exclude each other" : "give --script FILE or --bot (see --help)");
+    }
+    if (script && (options.levels || options.minutes)) {
+        return fail("--levels and --minutes go with --bot only");
+    }
+    options.mode = bot ? SimOptions::Mode::Bot : SimOptions::Mode::Script;
+    return options;
+}
+
+} // namespace Game::Sim

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Game::Sim {
+
+// What the command line asked for.
+struct SimOptions {
+    enum class Mode { Help, DumpPrefs, Script, Bot };
+
+    Mode mode = Mode::Script;
+    std::optional<std::filesystem::path> dataDir; // none: the game's own data folder
+    std::optional<std::filesystem::path> assetsDir;
+    uint64_t seed = 1;
+    std::optional<std::filesystem::path> remoteFile;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    double pace = 0; // frames at this many times real time; 0: as fast as possible
+    std::filesystem::path scriptFile;
+    std::optional<int> levels;     // the bot stops after this many levels
+    std::optional<double> minutes; // the bot stops after this many minutes of game time
+    std::optional<std::filesystem::path> analyticsFile;
+    bool quiet = false;
+};
+
+// A command line that is not one of the forms of Usage(): the message names the argument and what is wrong.
+struct ArgumentError {
+    std::string message;
+};
+
+std::string_view Usage();
+
+// args: the arguments after the program name. Checks the form only; files are opened later.
+std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, ArgumentError& error);
+
+} // namespace Game::Sim

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/navigation/ContentBase.h"
+
+namespace Quill::Navigation {
+
+// A full-screen content of the panel manager. Behaves exactly as ContentBase; the kind lets a manager tell its own
+// contents by type.
+class Panel : public ContentBase {
+public:
+    void Open(const ViewParamsPtr& viewParams) override { ContentBase::Open(viewParams); }
+    void Close() override { ContentBase::Close(); }
+
+protected:
+    void OnOpened() override { ContentBase::OnOpened(); }
+    void OnClosed() override { ContentBase::OnClosed(); }
+};
+
+} // namespace Quill::Navigation

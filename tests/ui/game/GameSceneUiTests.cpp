@@ -1,0 +1,152 @@
+#include "ui/game/GameSceneUi.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Text.h"
+#include "ui/game/LevelEndPanel.h"
+#include "ui/game/LevelEndParams.h"
+#include "ui/game/MainPanel.h"
+#include "ui/navigation/OverlayManager.h"
+#include "ui/navigation/PopupManager.h"
+#include "ui/navigation/ViewTypes.h"
+#include "ui/support/GameUiFixture.h"
+
+namespace UiTests {
+namespace {
+
+using Quill::Navigation::ContentBase;
+using Quill::Navigation::Navigation;
+using Quill::Navigation::ViewTypes;
+
+using GameSceneUiTest = GameUiTest;
+
+std::vector<std::string> ChildNames(const Engine::GameObject& object) {
+    std::vector<std::string> names;
+    const Engine::Transform& transform = object.GetTransform();
+    for (size_t i = 0; i < transform.ChildCount(); ++i) {
+        names.push_back(transform.GetChild(i).GetGameObject().GetName());
+    }
+    return names;
+}
+
+TEST_F(GameSceneUiTest, TheCanvasHoldsTheThreeLayersAndTheDebugButtonInDrawingOrder) {
+    EXPECT_EQ((std::vector<std::string>{"PanelManager", "PopupManager", "OverlayManager", "DebugActivationButton"}),
+              ChildNames(Find("UICanvas")));
+    EXPECT_EQ((std::vector<std::string>{"PanelBlocker", "MainPanel", "GamePanel", "LevelEndPanel"}),
+              ChildNames(Find("PanelManager")));
+    EXPECT_EQ((std::vector<std::string>{"PopupBlocker"}), ChildNames(Find("PopupManager")));
+    EXPECT_EQ((std::vector<std::string>{"OverlayBlocker"}), ChildNames(Find("OverlayManager")));
+
+    EXPECT_EQ(Ui.panelManager, Navigation::Panel());
+    EXPECT_EQ(Ui.popupManager, Navigation::Popup());
+    EXPECT_EQ(Ui.overlayManager, Navigation::Overlay());
+    EXPECT_EQ(0u, Ui.popupManager->Contents().Count());
+    EXPECT_EQ(0u, Ui.overlayManager->Contents().Count());
+}
+
+TEST_F(GameSceneUiTest, ThePanelsAreRegisteredUnderTheirKeysAndStartClosedWithTheBlockersDown) {
+    for (const std::string& key : {ViewTypes::MainPanel, ViewTypes::GamePanel, ViewTypes::LevelEndPanel}) {
+        SCOPED_TRACE(key);
+        ContentBase* content = nullptr;
+        ASSERT_TRUE(Panels().TryGetContent(key, content));
+        EXPECT_EQ(key, content->GetGameObject().GetName());
+        EXPECT_FALSE(content->GetGameObject().ActiveSelf());
+    }
+    EXPECT_EQ("", Panels().ActiveViewKey());
+    for (const char* blocker : {"PanelBlocker", "PopupBlocker", "OverlayBlocker"}) {
+        EXPECT_FALSE(Find(blocker).ActiveSelf()) << blocker;
+    }
+    Panels().ToggleBlocker(true);
+    EXPECT_TRUE(IsActive("PanelBlocker"));
+}
+
+TEST_F(GameSceneUiTest, TheOpenViewOfEachLayerReadsByKey) {
+    Panels().Change(ViewTypes::GamePanel);
+    EXPECT_EQ("GamePanel", Navigation::Panel()->ActiveViewKey());
+    Panels().Change(std::make_shared<Game::UI::LevelEndParams>(true, 0));
+    EXPECT_EQ("LevelEndPanel", Navigation::Panel()->ActiveViewKey());
+    EXPECT_EQ("", Navigation::Popup()->ActiveViewKey());
+    EXPECT_EQ("", Navigation::Overlay()->ActiveViewKey());
+}
+
+// Laid out for a portrait 1080 x 1920 canvas that keeps its width on other screens.
+TEST_F(GameSceneUiTest, ElementsSitWhereTheReferenceCanvasPutsThem) {
+    struct Row {
+        Engine::Vector2 Screen;
+        const char* Name;
+        Engine::UI::Rect Expected;
+    };
+    const Row rows[] = {
+        {{1080, 1920}, "DebugActivationButton", {0, 1760, 160, 160}},
+        {{1080, 1920}, "LevelEndButton", {260, 450, 560, 180}},
+        {{1080, 1920}, "LevelIndicator", {240, 1620, 600, 100}},
+        {{540, 1170}, "DebugActivationButton", {0, 1090, 80, 80}},
+        {{540, 1170}, "LevelEndButton", {130, 330, 280, 90}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.Name) + " on " + std::to_string(row.Screen.x));
+        World.SetScreenSize(row.Screen);
+        const Engine::UI::Rect rect = ScreenRect(row.Name);
+        EXPECT_NEAR(row.Expected.X, rect.X, 0.01f);
+        EXPECT_NEAR(row.Expected.Y, rect.Y, 0.01f);
+        EXPECT_NEAR(row.Expected.Width, rect.Width, 0.01f);
+        EXPECT_NEAR(row.Expected.Height, rect.Height, 0.01f);
+    }
+}
+
+std::vector<std::string> DrawnTexts(Engine::World& world) {
+    std::vector<std::string> texts;
+    for (const Engine::UI::DrawItem& item : Engine::UI::BuildDrawList(world)) {
+        if (item.Kind == Engine::UI::DrawKind::Text) {
+            std::string text;
+            for (const Engine::UI::TextRun& run : *item.Runs) {
+                text += run.Kind == Engine::UI::TextRunKind::LineBreak ? "\n" : run.Text;
+            }
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+TEST_F(GameSceneUiTest, EachOpenPanelDrawsItsOwnTexts) {
+    PlayerData.SetLevel(3);
+
+    Panels().Change(ViewTypes::GamePanel);
+    EXPECT_EQ((std::vector<std::string>{"Level 3"}), DrawnTexts(World));
+
+    Panels().Change(std::make_shared<Game::UI::LevelEndParams>(true, 120));
+    EXPECT_EQ((std::vector<std::string>{"LEVEL 3", "COMPLETED", "NEXT"}), DrawnTexts(World));
+    Panels().Change(std::make_shared<Game::UI::LevelEndParams>(false, 0));
+    EXPECT_EQ((std::vector<std::string>{"LEVEL 3", "FAILED", "NEXT"}), DrawnTexts(World));
+
+    Panels().Change(ViewTypes::MainPanel);
+    EXPECT_EQ((std::vector<std::string>{"TAP TO START"}), DrawnTexts(World));
+}
+
+// The whole round as the level flow and the headless runner drive it: start on a touch, end, next.
+TEST_F(GameSceneUiTest, ALevelPlayedThroughThePanels) {
+    Panels().Change(ViewTypes::MainPanel);
+    Frame();
+    TapAt({540, 1000});
+    ASSERT_EQ((std::vector<int32_t>{1}), Flow.StartedLevels);
+    Panels().Change(ViewTypes::GamePanel);
+
+    Panels().Change(std::make_shared<Game::UI::LevelEndParams>(true, 0));
+    Wait(1.0f);
+    Tap("LevelEndButton");
+
+    EXPECT_EQ(2, PlayerData.Level());
+    EXPECT_EQ(1, Flow.ReturnsToMain);
+    EXPECT_EQ((std::vector<int32_t>{1}), Analytics.NextLevelPresses);
+    EXPECT_TRUE(log.Messages(Engine::LogLevel::Error).empty());
+}
+
+} // namespace
+} // namespace UiTests
