@@ -39,6 +39,9 @@ Shell::~Shell() {
 }
 
 void Shell::Attach(Engine::World& world) {
+    if (_world == &world) {
+        return; // already attached: the sound keeps playing
+    }
     Detach();
     _world = &world;
     _link = world.GetSystem<WorldLink>().Listen([this] {

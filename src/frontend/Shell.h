@@ -61,8 +61,9 @@ public:
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    // The world the window shows and feeds; a new one replaces the old. The world may go first (the shell then
-    // shows nothing until the next Attach).
+    // The world the window shows and feeds; a new one replaces the old, the same one changes nothing (so a loop
+    // whose session may restart with a new world can attach its world every frame). The world may go first: the
+    // shell then shows nothing until the next Attach.
     void Attach(Engine::World& world);
     void Detach();
     Engine::World* AttachedWorld() const { return _world; }

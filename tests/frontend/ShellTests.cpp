@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "FrontendTestSupport.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
@@ -126,6 +129,30 @@ TEST_F(ShellLife, AFixedScreenKeepsItsSizeWithBarsAround) {
     EXPECT_TRUE(Same(image.At(5, 200), SDL_Color{0, 0, 0, 255}));              // a bar
     EXPECT_TRUE(Near(image.At(200, 200), scene.Camera->BackgroundColor(), 1)); // the screen
     EXPECT_NEAR(shell->Mapping().ViewportSize().x, 400 * 1080.0f / 1920.0f, 1e-3f);
+}
+
+TEST_F(ShellLife, AttachingTheSameWorldAgainKeepsItsSound) {
+    ShellOptions options;
+    options.Window.Renderer = RendererKind::Software;
+    options.Haptics = false;
+    auto shell = Shell::Create(options);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->Audio(), nullptr);
+    ASSERT_TRUE(shell->Audio()->IsOpen());
+    CameraWorld scene;
+    shell->Attach(scene.World);
+    Engine::AudioSystem& audio = scene.World.GetSystem<Engine::AudioSystem>();
+    ASSERT_EQ(audio.Output(), &shell->Audio()->Mixer());
+    shell->Audio()->SetPaused(true);
+    auto& source = scene.World.CreateGameObject("Speaker").AddComponent<Engine::AudioSource>();
+    source.SetClip(std::make_shared<const Engine::AudioClip>("hum", 48000, std::vector<float>(48000, 0.1f)));
+    source.Play();
+    ASSERT_EQ(shell->Audio()->Mixer().ActiveVoiceCount(), 1u);
+    shell->Attach(scene.World);
+    EXPECT_EQ(audio.Output(), &shell->Audio()->Mixer());
+    EXPECT_EQ(shell->Audio()->Mixer().ActiveVoiceCount(), 1u);
+    shell->Detach();
+    EXPECT_EQ(audio.Output(), nullptr);
 }
 
 TEST_F(ShellLife, AWorldThatGoesFirstIsLetGo) {

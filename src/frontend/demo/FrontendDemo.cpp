@@ -94,12 +94,12 @@ Engine::UI::Text& AddText(Engine::GameObject& object, std::string text, float si
     return label;
 }
 
-// A small stand-in for the game's panel: the level, the coin balance and a buy button with its price.
+// A small stand-in for the game's panel: the coin balance and a buy button with its price.
 struct DemoHud {
     Engine::UI::Text* Coins = nullptr;
     Engine::UI::Text* Price = nullptr;
 
-    DemoHud(Game::Integration::GameplayFixture& game, int level) {
+    explicit DemoHud(Game::Integration::GameplayFixture& game) {
         Engine::World& world = game.World();
         Engine::GameObject& root = world.CreateGameObject("DemoHud", nullptr, false);
         root.AddComponent<Engine::UI::RectTransform>();
@@ -107,8 +107,6 @@ struct DemoHud {
 
         Engine::GameObject& bar = UiChild(root, "TopBar", {0, 1}, {1, 1}, {0, -70}, {-40, 110});
         bar.AddComponent<Engine::UI::Image>("panel").SetColor(Color::FromHex(0x141821, 0.8f));
-        AddText(UiChild(bar, "Level", {0, 0}, {0.5f, 1}, {40, 0}, {-40, 0}), "Level " + std::to_string(level), 52,
-                Engine::UI::TextAlignment::Left);
         UiChild(bar, "CoinIcon", {1, 0.5f}, {1, 0.5f}, {-330, 0}, {70, 70}).AddComponent<Engine::UI::Image>("coin");
         Coins = &AddText(UiChild(bar, "Coins", {1, 0}, {1, 1}, {-150, 0}, {260, 0}), "0", 56,
                          Engine::UI::TextAlignment::Right);
@@ -166,7 +164,7 @@ int main(int argc, char** argv) {
         Engine::Log::Error(error.what());
         return 1;
     }
-    DemoHud hud(game, options->Level);
+    DemoHud hud(game);
     Prepare(game);
 
     int frame = 0;
