@@ -30,6 +30,7 @@
 #include "levels/LevelController.h"
 #include "levels/LevelLoader.h"
 #include "levels/objects/LevelObjectPrefabs.h"
+#include "ui/debug/DebugPanel.h"
 #include "ui/game/GameSceneUi.h"
 
 namespace Game::App {
@@ -123,6 +124,7 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene, const Installers::GameScen
         &gameObject.AddComponent<Controllers::GameController>(objects.sceneContext, objects.levelController);
 
     objects.ui = UI::BuildGameSceneUi(world);
+    UI::Debug::BuildDebugPanel(world, *objects.ui.canvas);
 
     Installers::GameSceneReferences references;
     references.gameController = objects.gameController;
