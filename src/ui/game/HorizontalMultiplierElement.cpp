@@ -14,12 +14,15 @@ HorizontalMultiplierElement::HorizontalMultiplierElement(MultiplierElementParts 
 
 void HorizontalMultiplierElement::OnCreated() {
     _multiplierRanges.clear();
-    if (!_multipliers.empty()) {
-        const float width = (_settings.maxX - _settings.minX) / static_cast<float>(_multipliers.size());
-        float x = _settings.minX;
-        for (size_t i = 0; i < _multipliers.size(); ++i) {
-            _multiplierRanges.push_back({x, x + width});
-            x += width;
+    const size_t count = _multipliers.size();
+    if (count > 0) {
+        const float width = (_settings.maxX - _settings.minX) / static_cast<float>(count);
+        // Each border from the start rather than by adding widths up, and the last zone ends exactly at MaxX:
+        // summed widths fall short of it, and the pointer at its turn would read as in no zone.
+        for (size_t i = 0; i < count; ++i) {
+            const float from = _settings.minX + width * static_cast<float>(i);
+            const float to = i + 1 == count ? _settings.maxX : _settings.minX + width * static_cast<float>(i + 1);
+            _multiplierRanges.push_back({from, to});
         }
     }
     MultiplierElement::OnCreated();
