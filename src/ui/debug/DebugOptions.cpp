@@ -145,7 +145,8 @@ void DebugOptions::AddOptionsTo(DebugOptionList& list) {
     list.Add(DebugOption::Int(
         "CoinChangeAmount", ECONOMY, 0, [this] { return CoinChangeAmount(); },
         [this](int32_t amount) { SetCoinChangeAmount(amount); }, AMOUNT_RANGE, 100));
-    list.Add(DebugOption::Action("EarnCoin", ECONOMY, 0, [this] { EarnCoin(); }));
+    list.Add(DebugOption::Action(
+        "EarnCoin", ECONOMY, 0, [this] { EarnCoin(); }, "+ CoinChangeAmount"));
     list.Add(DebugOption::Action(
         "LoseCoin", ECONOMY, 0, [this] { LoseCoin(); }, "never below 0"));
     list.Add(DebugOption::Action(
