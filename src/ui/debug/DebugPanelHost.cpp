@@ -46,6 +46,7 @@ void Retire(Engine::GameObject& object) {
     object.GetWorld().Destroy(object);
 }
 
+// The listener holds the host by its checked handle: a click after the host is gone does nothing.
 template <typename Call>
 void OnClick(Engine::UI::Button& button, Engine::Handle<DebugPanelHost> host, Call call) {
     button.OnClick().AddListener([host, call] {
@@ -71,27 +72,14 @@ void DebugPanelHost::Awake() {
     Engine::Handle<DebugPanelHost> self(this);
     if (Engine::GameObject* trigger = _trigger.Get()) {
         if (auto* button = trigger->GetComponent<Engine::UI::Button>()) {
-            _listeners.push_back(button->OnClick().AddListener([self] {
-                if (DebugPanelHost* host = self.Get()) {
-                    host->Open();
-                }
-            }));
+            OnClick(*button, self, [](DebugPanelHost& host) { host.Open(); });
         }
     }
     if (Engine::GameObject* close = _close.Get()) {
         if (auto* button = close->GetComponent<Engine::UI::Button>()) {
-            _listeners.push_back(button->OnClick().AddListener([self] {
-                if (DebugPanelHost* host = self.Get()) {
-                    host->Close();
-                }
-            }));
+            OnClick(*button, self, [](DebugPanelHost& host) { host.Close(); });
         }
     }
-}
-
-void DebugPanelHost::OnDestroy() {
-    // The buttons go with the scene, and their listeners with them; nothing else holds on to this host.
-    _listeners.clear();
 }
 
 void DebugPanelHost::EnableTrigger() {

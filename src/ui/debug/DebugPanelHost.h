@@ -82,8 +82,7 @@ public:
     void EnsureInitialized();
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
+    void Awake() override;      // the trigger opens the panel, the close button closes it
     void LateUpdate() override; // the values shown follow the options while the panel is open
 
 private:
