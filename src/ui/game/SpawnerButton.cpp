@@ -17,6 +17,9 @@ namespace Game::UI {
 namespace Events = EventSystem::Events;
 using EventSystem::Handler;
 
+SpawnerButton::SpawnerButton(std::string id, ButtonClickAnimation* animation)
+    : UpgradeButton(std::move(id)), animation(animation) {}
+
 // The reset is heard for the button's whole life, not only while the game panel shows it: a level completed while
 // the panel is closed (the debug key) must start the prices over too.
 void SpawnerButton::Start() {

@@ -23,8 +23,7 @@ class SpawnerButton final : public UpgradeButton {
 public:
     static constexpr float INCREASE_MULTIPLIER = 1.27f;
 
-    explicit SpawnerButton(std::string id = std::string(SPAWNER_UPGRADE_ID), ButtonClickAnimation* animation = nullptr)
-        : UpgradeButton(std::move(id)), animation(animation) {}
+    explicit SpawnerButton(std::string id = std::string(SPAWNER_UPGRADE_ID), ButtonClickAnimation* animation = nullptr);
 
     // The coin price of the next character.
     mpz_class GetCost();

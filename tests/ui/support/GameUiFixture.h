@@ -32,6 +32,7 @@
 #include "services/analytics/IAnalyticsManager.h"
 #include "ui/game/CurrencyIconPrefabs.h"
 #include "ui/game/GameSceneUi.h"
+#include "ui/game/HelperExtensions.h"
 #include "ui/game/IDebugPanelHost.h"
 #include "ui/navigation/Navigation.h"
 #include "ui/navigation/PanelManager.h"
@@ -116,6 +117,40 @@ struct FlowListener {
     void OnReturnToMain() { ++ReturnsToMain; }
 };
 
+// How often each event the game screen fires or hears was fired.
+struct EventCounts {
+    int CoinSpawned = 0;
+    int CoinCollected = 0;
+    int GemCollected = 0;
+    int AddButtonClicked = 0;
+    int SaveLevelState = 0;
+    int UpgradePanelShown = 0;
+    int UpgradePanelHidden = 0;
+    int SettingsButtonClicked = 0;
+
+    void OnCoinSpawned() { ++CoinSpawned; }
+    void OnCoinCollected() { ++CoinCollected; }
+    void OnGemCollected() { ++GemCollected; }
+    void OnAddButtonClicked() { ++AddButtonClicked; }
+    void OnSaveLevelState() { ++SaveLevelState; }
+    void OnUpgradePanelShown() { ++UpgradePanelShown; }
+    void OnUpgradePanelHidden() { ++UpgradePanelHidden; }
+    void OnSettingsButtonClicked() { ++SettingsButtonClicked; }
+
+    void ListenTo(EventSystem::EventBus& bus) {
+        namespace E = EventSystem::Events;
+        using EventSystem::Handler;
+        bus.Subscribe<E::OnCoinSpawned>(Handler(this, &EventCounts::OnCoinSpawned));
+        bus.Subscribe<E::OnCoinCollected>(Handler(this, &EventCounts::OnCoinCollected));
+        bus.Subscribe<E::OnGemCollected>(Handler(this, &EventCounts::OnGemCollected));
+        bus.Subscribe<E::OnAddButtonClicked>(Handler(this, &EventCounts::OnAddButtonClicked));
+        bus.Subscribe<E::OnSaveLevelState>(Handler(this, &EventCounts::OnSaveLevelState));
+        bus.Subscribe<E::OnUpgradePanelShown>(Handler(this, &EventCounts::OnUpgradePanelShown));
+        bus.Subscribe<E::OnUpgradePanelHidden>(Handler(this, &EventCounts::OnUpgradePanelHidden));
+        bus.Subscribe<E::OnSettingsButtonClicked>(Handler(this, &EventCounts::OnSettingsButtonClicked));
+    }
+};
+
 // The game scene's UI over a first-run player data, with the game input's camera, receiver and input system, and
 // the services the panels take from the container: the upgrade controller over TestUpgradeTable, a stub grid, the
 // pools of the flying icons and the sound players, the run's random source. Touches go through the engine's input
@@ -124,6 +159,7 @@ class GameUiTest : public DataTests::StoreTest {
 protected:
     GameUiTest() {
         Container.Clear();
+        Game::UI::HelperExtensions::SetDecimalSeparator("."); // whatever the machine's locale
         PlayerData.Init();
         Container.Register<EventSystem::EventBus>(EventBus);
         Container.Register<Game::Scripts::Core::Interfaces::IPlayerData>(PlayerData);
@@ -134,6 +170,7 @@ protected:
         Container.Register(UpgradeController);
         Container.Register<Game::Controllers::IGrid>(Grid);
         Container.Register(Random);
+        Counts.ListenTo(EventBus);
         BuildPools();
         EventBus.Subscribe<EventSystem::Events::OnLevelStarted>(
             EventSystem::Handler(&Flow, &FlowListener::OnLevelStarted));
@@ -145,7 +182,10 @@ protected:
         Container.Register<Game::Input::IInputSystem>(Game::Input::BuildInputSystem(World, camera, receiver));
         Ui = Game::UI::BuildGameSceneUi(World);
     }
-    ~GameUiTest() override { Container.Clear(); }
+    ~GameUiTest() override {
+        Container.Clear();
+        Game::UI::HelperExtensions::SetDecimalSeparator(std::nullopt);
+    }
 
     void BuildPools() {
         Game::UI::CurrencyIconPrefabs::Register();
@@ -207,6 +247,7 @@ protected:
     Game::GameRandom Random{7};
     PoolSystem::PoolManager* Pools = nullptr;
     FlowListener Flow;
+    EventCounts Counts;
     Engine::World World; // last, so it goes first: its objects let go of the services above
     Game::UI::GameSceneUi Ui;
 };
