@@ -48,6 +48,7 @@
 #include "game/characters/CharacterSpawner.h"
 #include "game/characters/MinerCharacter.h"
 #include "game/grid/GridController.h"
+#include "game/feedback/SoundEffectPrefabs.h"
 #include "game/grid/GridPrefabs.h"
 #include "game/grid/IGridSlot.h"
 #include "game/input/GameInput.h"
@@ -71,6 +72,7 @@
 #include "levels/LevelLoader.h"
 #include "levels/data/LevelData.h"
 #include "levels/objects/LevelObjectPrefabs.h"
+#include "ui/game/CurrencyIconPrefabs.h"
 
 namespace Game::Integration {
 
@@ -106,6 +108,8 @@ public:
         Entities::LanePrefabs::Register();
         Entities::StonePrefabs::Register();
         Entities::BuffPrefabs::Register();
+        Entities::SoundEffectPrefabs::Register();
+        UI::CurrencyIconPrefabs::Register();
 
         container.Register<IPlayerData>(_playerData);
         Engine::GameObject& pools = _world->CreateGameObject("PoolManager", nullptr, false);
