@@ -96,13 +96,20 @@ void SpawnerButton::OnButtonClicked() {
         GridCheck();
         return;
     }
-    _upgradeController->UpgradeSpawnButton(_id, GetCost());
+    _purchasing = true;
+    _upgradeController->UpgradeSpawnButton(_id, GetCost()); // OnUpgraded arrives inside this call
+    _purchasing = false;
 }
 
 void SpawnerButton::OnUpgradeHappened(const Events::OnUpgraded& obj) {
     if (!obj.UpgradeState || obj.UpgradeState->id != _id) {
         return;
     }
+    if (!_purchasing) {
+        UpgradeButton::OnUpgradeHappened(obj);
+        return;
+    }
+    _purchasing = false; // one answer per press, whatever the handlers below fire
     if (_eventBus) {
         _eventBus->Fire(Events::OnAddButtonClicked());
         _eventBus->Fire(Events::OnSaveLevelState());

@@ -15,10 +15,11 @@ class ButtonClickAnimation;
 // (Controllers::SpawnerPriceFor); it is shown in the compact format, with no "MAX" and no level fill. It is
 // clickable while the grid has a free slot and the coin covers the price.
 //
-// A purchase pays through UpgradeController::UpgradeSpawnButton, which counts it and fires OnUpgraded; the button
-// answers with OnAddButtonClicked (the character spawner puts the new character on a free slot), OnSaveLevelState
-// (the character is stored with the coin just paid, so a quit right after loses neither) and the spawned analytics
-// event. Completing a level starts the count over.
+// A press pays through UpgradeController::UpgradeSpawnButton, which counts the purchase and fires OnUpgraded; the
+// button answers its own purchase with OnAddButtonClicked (the character spawner puts the new character on a free
+// slot), OnSaveLevelState (the character is stored with the coin just paid, so a quit right after loses neither) and
+// the spawned analytics event. A purchase other code makes through the upgrade controller refreshes the price but is
+// that code's to announce, so no character is asked for twice. Completing a level starts the count over.
 class SpawnerButton final : public UpgradeButton {
 public:
     static constexpr float INCREASE_MULTIPLIER = 1.27f;
@@ -49,6 +50,7 @@ private:
 
     Engine::Handle<ButtonClickAnimation> animation;
     float increaseMultiplier = 1;
+    bool _purchasing = false; // inside this button's own UpgradeSpawnButton call
     bool _listeningToSaves = false;
     bool _listeningToCompletion = false;
 };

@@ -47,6 +47,20 @@ TEST_F(SpawnerButtonTest, ThePriceGrowsWithEachCharacterBought) {
     EXPECT_EQ((std::vector<int32_t>{1, 1, 1}), Analytics.SpawnedLevels);
 }
 
+// Code that buys through the upgrade controller itself announces its own character; the button only follows.
+TEST_F(SpawnerButtonTest, APurchaseMadeElsewhereRefreshesThePriceWithoutASecondCharacter) {
+    PlayerData.SetCoin(100);
+    Open();
+    UpgradeController.UpgradeSpawnButton("0", 0);
+    EXPECT_EQ("17", TextOf("SpawnerPriceText"));
+    EXPECT_EQ(0, Counts.AddButtonClicked);
+    EXPECT_TRUE(Analytics.SpawnedLevels.empty());
+
+    Tap("SpawnerButton");
+    EXPECT_EQ(1, Counts.AddButtonClicked);
+    EXPECT_EQ("22", TextOf("SpawnerPriceText"));
+}
+
 TEST_F(SpawnerButtonTest, ThePriceFollowsTheCountOfCharactersBought) {
     Upgrades = Game::Models::UpgradeDataContainer(
         {Game::Models::UpgradeData{"0", "", "", -1, {100}}, Game::Models::UpgradeData{"1", "", "", 6, {2}},
