@@ -56,6 +56,7 @@ constexpr Color BAR_FILL_COLOR = Color::FromHex(0x6FD3FF);
 constexpr Color UPGRADE_COLOR = Color::FromHex(0x7E57C2);
 constexpr Color SETTINGS_COLOR = Color::FromHex(0x4A3F6B);
 constexpr Color MARKER_COLOR = Color::FromHex(0xFF4D4D);
+constexpr Color OFF_COLOR{1, 0.3f, 0.3f, 0.8f};
 constexpr Color GEM_TEXT_COLOR = Color::FromHex(0xB8F4FF);
 constexpr Color COIN_TEXT_COLOR = Color::FromHex(0xFFE27A);
 
@@ -241,7 +242,7 @@ Toggle& CreateSettingsToggle(Engine::World& world, const std::string& kind, Tran
     GameObject& object = CreateButtonObject(world, kind + "Button", parent,
                                             FromTop(down, {SETTINGS_TOGGLE_SIZE, SETTINGS_TOGGLE_SIZE}), sprite);
     GameObject& off = CreateElement(world, kind + "OffImage", &object.GetTransform(), FULL_SCREEN);
-    AddImage(off, "icon_off", Color::White(), false);
+    AddImage(off, "icon_off", OFF_COLOR, false);
     Toggle& toggle = object.AddComponent<Toggle>(&off);
     object.SetActive(true);
     return toggle;
@@ -297,9 +298,9 @@ SpawnerButton& CreateSpawnerButton(Engine::World& world, Transform* root) {
     auto& button = object.AddComponent<Engine::UI::Button>();
     Transform* face = &object.GetTransform();
     CreateLabel(world, "SpawnerButtonText", face, Inset(20, 20, 100, 16), "NEW MINER", 56);
-    CreatePicture(world, "SpawnerCoinIcon", face, Pinned({0.5f, 0}, {-90, 20}, {72, 72}), "icon_coin");
+    CreatePicture(world, "SpawnerCoinIcon", face, Pinned({0.5f, 0}, {-60, 22}, {72, 72}), "icon_coin");
     Engine::UI::Text& price =
-        CreateLabel(world, "SpawnerPriceText", face, Pinned({0.5f, 0}, {50, 20}, {260, 80}), "0", 60, COIN_TEXT_COLOR);
+        CreateLabel(world, "SpawnerPriceText", face, Pinned({0.5f, 0}, {84, 18}, {200, 80}), "0", 60, COIN_TEXT_COLOR);
     price.SetAlignment(Engine::UI::TextAlignment::Left);
     auto& press = object.AddComponent<ButtonClickAnimation>(&from.GetTransform(), &to.GetTransform());
     SpawnerButton& spawner = object.AddComponent<SpawnerButton>(std::string(UpgradeButton::SPAWNER_UPGRADE_ID), &press);
@@ -372,7 +373,8 @@ GamePanel& CreateGamePanel(Engine::World& world, Transform& managerTransform, Ga
 
     GameObject& upgradeButton = CreateButtonObject(world, "UpgradeButton", root, Pinned({1, 0}, {-40, 70}, {190, 190}),
                                                    "rounded", UPGRADE_COLOR);
-    CreatePicture(world, "UpgradeButtonIcon", &upgradeButton.GetTransform(), Inset(35, 35, 55, 25), "icon_upgrade");
+    CreatePicture(world, "UpgradeButtonIcon", &upgradeButton.GetTransform(), Inset(35, 35, 55, 25),
+                  "icon_upgrade_arrow");
     CreateLabel(world, "UpgradeButtonText", &upgradeButton.GetTransform(), FromBottom(8, {190, 44}), "UPGRADE", 32);
     GameObject& marker =
         CreateElement(world, "UpgradeIndicator", &upgradeButton.GetTransform(), Pinned({1, 1}, {10, 10}, {56, 56}));

@@ -79,18 +79,19 @@ struct GameSceneUi {
 //   "PopupManager"    "PopupBlocker" (hidden); no popup is registered
 //   "OverlayManager"  "OverlayBlocker" (hidden); no overlay is registered
 //   "DebugActivationButton"  a clear 160 x 160 button in the top-left corner
-// Every name is unique in the scene, so the headless runner can tap by name ("SpawnerButton", "LevelEndButton",
-// "DebugActivationButton") and read labels by name; the open view of each layer is Navigation::Panel()->
-// ActiveViewKey() (and Popup(), Overlay()), empty when the layer shows nothing. Pictures are sprite names the front
-// end draws ("rounded", "circle", "icon_coin", "icon_gem", "icon_upgrade", "icon_settings", "icon_settings_pressed",
-// "icon_sound", "icon_haptic", "icon_off", "icon_buff_speed", "icon_buff_dig", "icon_buff_income", "tap_hand_0..2").
+// Every object built here has a name of its own, so the headless runner can tap by name ("SpawnerButton",
+// "LevelEndButton", "DebugActivationButton") and read labels by name; the open view of each layer is
+// Navigation::Panel()->ActiveViewKey() (and Popup(), Overlay()), empty when the layer shows nothing. Pictures are
+// sprite names the front end draws ("rounded", "circle", "icon_coin", "icon_gem", "icon_upgrade_arrow",
+// "icon_settings", "icon_settings_pressed", "icon_sound", "icon_haptic", "icon_off", "icon_buff_speed",
+// "icon_buff_dig", "icon_buff_income", "tap_hand_0..2").
 //
 // Needs nothing registered yet: every component takes its services from the dependency container the first time
 // its panel opens (the event bus, IPlayerData, IInputSystem, IPoolManager with the "coin" and "diamond" pools, the
-// UpgradeController, the UpgradeDataContainer, IGrid, and IAnalyticsManager at a purchase or a level-end press), and
-// the debug button takes IDebugPanelHost when it unlocks. Build it once per game scene, before or after the game
-// input (whose full-screen receiver lies on a canvas below this one). Nothing is opened here: the level controller
-// opens the game panel when the level is prepared.
+// UpgradeController, the UpgradeDataContainer, IGrid, GameRandom, and IAnalyticsManager at a purchase or a level-end
+// press), and the debug button takes IDebugPanelHost when it unlocks. Build it once per game scene, before or after
+// the game input (whose full-screen receiver lies on a canvas below this one). Nothing is opened here: the level
+// controller opens the game panel when the level is prepared.
 GameSceneUi BuildGameSceneUi(Engine::World& world);
 
 } // namespace Game::UI
