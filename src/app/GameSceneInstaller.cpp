@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameConfig.h"
 #include "app/GameController.h"
 #include "app/IntroSceneInstaller.h"

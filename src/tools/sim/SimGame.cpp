@@ -9,7 +9,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameScenes.h"
 #include "core/di/DependencyContainer.h"
 #include "data/player/IPlayerData.h"

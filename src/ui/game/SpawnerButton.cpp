@@ -3,12 +3,13 @@
 #include "core/di/DependencyContainer.h"
 #include "core/events/EventBus.h"
 #include "data/player/IPlayerData.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/grid/IGrid.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/SpawnerPrice.h"
 #include "game/upgrades/UpgradeController.h"
 #include "game/upgrades/UpgradeData.h"
-#include "services/analytics/IAnalyticsManager.h"
 #include "ui/game/ButtonClickAnimation.h"
 #include "ui/game/HelperExtensions.h"
 
@@ -91,43 +92,26 @@ void SpawnerButton::OnButtonClicked() {
     if (ButtonClickAnimation* press = animation.Get()) {
         press->PlayButtonAnimation();
     }
-    // The clickable state can lag a frame behind the grid; a character with nowhere to stand must not be paid for.
-    if (!_upgradeController || !HasAvailableSlot()) {
-        GridCheck();
+    // The clickable state can lag a frame behind the grid; the purchase checks the slot and the coin again.
+    auto& container = DependencyInjection::DependencyContainer::Instance();
+    if (!container.IsRegistered<Controllers::CharacterPurchase>()) {
+        Engine::Log::Error(NO_PURCHASE);
         return;
     }
-    _purchasing = true;
-    _upgradeController->UpgradeSpawnButton(_id, GetCost()); // OnUpgraded arrives inside this call
-    _purchasing = false;
+    if (!container.Resolve<Controllers::CharacterPurchase>()->Buy()) {
+        GridCheck();
+    }
 }
 
 void SpawnerButton::OnUpgradeHappened(const Events::OnUpgraded& obj) {
     if (!obj.UpgradeState || obj.UpgradeState->id != _id) {
         return;
     }
-    if (!_purchasing) {
-        UpgradeButton::OnUpgradeHappened(obj);
-        return;
-    }
-    _purchasing = false; // one answer per press, whatever the handlers below fire
-    if (_eventBus) {
-        _eventBus->Fire(Events::OnAddButtonClicked());
-        _eventBus->Fire(Events::OnSaveLevelState());
-    }
-    if (_playerData) {
-        if (auto* analytics =
-                DependencyInjection::DependencyContainer::Instance().Resolve<AnalyticSystem::IAnalyticsManager>()) {
-            analytics->SendSpawnedEvent(_playerData->Level());
-        }
-    }
     UpgradeButton::OnUpgradeHappened(obj);
 }
 
 void SpawnerButton::OnLevelCompleted(const Events::OnLevelCompleted&) {
-    if (_playerData) {
-        _playerData->SetSpawnerCount(0);
-    }
-    Refresh();
+    Refresh(); // the purchase, subscribed since the scene was installed, has set the count back to 0
 }
 
 } // namespace Game::UI

@@ -2,6 +2,7 @@
 
 #include <gmpxx.h>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "ui/game/UpgradeButton.h"
@@ -15,14 +16,14 @@ class ButtonClickAnimation;
 // (Controllers::SpawnerPriceFor); it is shown in the compact format, with no "MAX" and no level fill. It is
 // clickable while the grid has a free slot and the coin covers the price.
 //
-// A press pays through UpgradeController::UpgradeSpawnButton, which counts the purchase and fires OnUpgraded; the
-// button answers its own purchase with OnAddButtonClicked (the character spawner puts the new character on a free
-// slot), OnSaveLevelState (the character is stored with the coin just paid, so a quit right after loses neither) and
-// the spawned analytics event. A purchase other code makes through the upgrade controller refreshes the price but is
-// that code's to announce, so no character is asked for twice. Completing a level starts the count over.
+// A press is the game's one character purchase (Controllers::CharacterPurchase, from the dependency container): it
+// pays through the upgrade controller, asks the character spawner for the new character and stores both at once.
+// The button only follows: every OnUpgraded of the spawner entry refreshes its price, whoever bought. Completing a
+// level starts the count over (the purchase resets it; the button shows the first price again).
 class SpawnerButton final : public UpgradeButton {
 public:
     static constexpr float INCREASE_MULTIPLIER = 1.27f;
+    static constexpr std::string_view NO_PURCHASE = "SpawnerButton: no character purchase is registered";
 
     explicit SpawnerButton(std::string id = std::string(SPAWNER_UPGRADE_ID), ButtonClickAnimation* animation = nullptr);
 
@@ -50,7 +51,6 @@ private:
 
     Engine::Handle<ButtonClickAnimation> animation;
     float increaseMultiplier = 1;
-    bool _purchasing = false; // inside this button's own UpgradeSpawnButton call
     bool _listeningToSaves = false;
     bool _listeningToCompletion = false;
 };

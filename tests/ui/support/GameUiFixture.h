@@ -27,6 +27,7 @@
 #include "game/input/IInputSystem.h"
 #include "game/input/InputSystem.h"
 #include "game/random/GameRandom.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/UpgradeController.h"
 #include "game/upgrades/UpgradeDataContainer.h"
 #include "services/analytics/IAnalyticsManager.h"
@@ -169,6 +170,7 @@ protected:
         UpgradeController.Initialize(PlayerData, EventBus, Upgrades);
         Container.Register(UpgradeController);
         Container.Register<Game::Controllers::IGrid>(Grid);
+        Container.Register(Purchase);
         Container.Register(Random);
         Counts.ListenTo(EventBus);
         BuildPools();
@@ -244,6 +246,7 @@ protected:
     Game::Models::UpgradeDataContainer Upgrades = TestUpgradeTable();
     Game::Controllers::UpgradeController UpgradeController;
     StubGrid Grid;
+    Game::Controllers::CharacterPurchase Purchase{PlayerData, EventBus, UpgradeController, Upgrades, Grid};
     Game::GameRandom Random{7};
     PoolSystem::PoolManager* Pools = nullptr;
     FlowListener Flow;
