@@ -197,6 +197,7 @@ int DesktopBench::Run(const DesktopOptions& options, std::ostream& out, std::ost
 
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.SetMaxDecimalPlaces(3);
     writer.StartObject();
     writer.Key("renderer");
     writer.String(shell->GetWindow().RendererName().c_str());

@@ -5,13 +5,11 @@
 #include <ostream>
 
 #include "app/GameSession.h"
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/prefs/Preferences.h"
 #include "frontend/Shell.h"
 #include "frontend/app/DesktopBench.h"
 #include "frontend/app/DesktopOptions.h"
+#include "frontend/app/InteractiveGame.h"
 #include "frontend/app/WindowedGame.h"
 #include "tools/sim/SimMain.h"
 
@@ -56,9 +54,6 @@ std::unique_ptr<Shell> OpenWindow(const ShellOptions& options, std::ostream& err
     return shell;
 }
 
-// The player's game: one session, stepped by the real time of each frame while the window has the focus; a pause
-// (focus lost, minimised) stops the game's time and writes the player's values to disk at once. Closing the window
-// ends the loop, and the session quits as the game always quits: its listeners told, the store flushed and closed.
 int Play(const DesktopOptions& options, std::ostream& err) {
     std::unique_ptr<Shell> shell = OpenWindow(options.Shell, err);
     if (!shell) {
@@ -68,35 +63,19 @@ int Play(const DesktopOptions& options, std::ostream& err) {
     game.dataDir = options.DataDir.value_or(std::filesystem::path());
     game.assetsDir = options.AssetsDir.value_or(std::filesystem::path());
     game.seed = options.Seed;
-    game.screen = shell->Mapping().Screen;
 
     ProblemsToStandardError problems(err);
-    Game::App::GameSession session;
+    std::optional<InteractiveGame> played;
     try {
-        session.Start(game);
+        played.emplace(*shell, game);
     } catch (const Game::App::SessionError& failure) {
         err << PROGRAM << failure.what() << '\n';
         return EXIT_BAD_INPUT;
     }
-    shell->SetPauseHandler([&session](bool paused) {
-        if (paused && session.IsRunning()) {
-            Engine::Preferences::Current().Flush(Engine::FlushReason::Pause);
-        }
-    });
-    while (!Engine::Application::IsQuitRequested()) {
-        shell->Attach(session.World());
-        const bool open = shell->RunFrame([&](float seconds) {
-            if (!shell->IsPaused()) {
-                session.Frame(seconds);
-            }
-        });
-        if (!open) {
-            break;
-        }
+    while (played->Frame()) {
     }
-    const int status = Engine::Application::ExitCode();
-    shell->Detach();
-    session.Quit();
+    const int status = played->ExitCode();
+    played.reset();
     return status;
 }
 
