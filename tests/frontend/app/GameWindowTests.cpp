@@ -278,7 +278,15 @@ TEST_F(LevelInWindow, ALandscapeWindowShowsThePhoneShapedScreenFullHeightWithBar
     const std::vector<Sample> samples = LevelSamples();
     EXPECT_GE(Check(image, samples) * 4, static_cast<int>(samples.size()) * 3);
 
-    // A click on the bars reaches nothing; the game goes on as on a phone: a move by the runner's pointer works.
+    // A press on the bars reaches nothing; the game goes on as on a phone: a move by the runner's pointer works.
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 20;
+    press.button.y = 360;
+    _shell->HandleEvent(press);
+    Game().Frames(1);
+    EXPECT_FALSE(Game().Session().World().GetInput().IsPointerDown());
     Game().Buy(1);
     Game().Move("0", "12");
     EXPECT_NE(Game().Slot("12")->GridItem(), nullptr);
