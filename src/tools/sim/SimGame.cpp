@@ -185,6 +185,9 @@ void SimGame::Frames(int64_t count) {
         _session.Frame(FRAME);
         ++_frames;
         ++_paceFrames;
+        if (_frameObserver) {
+            _frameObserver();
+        }
         if (_options.pace > 0) {
             const auto due = _paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                               std::chrono::duration<double>(_paceFrames * FRAME / _options.pace));
