@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "GameWindowSupport.h"
-#include "app/CharacterPurchase.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +18,7 @@
 #include "game/grid/IGridSlot.h"
 #include "game/lanes/ILane.h"
 #include "game/stones/IBreakable.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "levels/objects/Road.h"
 
 namespace Frontend::Testing {
