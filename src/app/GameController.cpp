@@ -11,6 +11,9 @@
 #include "game/buffs/AreaBuffSpawner.h"
 #include "game/buffs/IAreaBuffController.h"
 #include "game/characters/CharacterSpawner.h"
+#include "game/feedback/SoundEffectContainer.h"
+#include "game/feedback/SoundEffectSpawner.h"
+#include "game/feedback/TapticController.h"
 #include "game/grid/IGrid.h"
 #include "game/input/Player.h"
 #include "game/lanes/ILaneController.h"
@@ -46,6 +49,8 @@ void GameController::Dispose() {
     }
     _subscribed = false;
     // The spawners leave the bus before it goes (the bus is a service of the session and outlives this scene).
+    _soundEffectSpawner.reset();
+    _tapticController.reset();
     _characterSpawner.reset();
     _minerSpawner.reset();
     _stoneSpawner.reset();
@@ -100,7 +105,13 @@ void GameController::Init(App::GameConfig gameConfig) {
     // The first level is chosen, built and announced inside this call, so the spawners above hear its spawn events.
     _eventBus->Fire(Events::OnPrepareLevel());
 
-    // Haptics and the sound-effect spawner are made here, after the first load, when they exist.
+    // Haptics and sound effects start listening after the first load: they hear everything from its start on.
+    _tapticController = std::make_unique<TapticController>();
+    _tapticController->Initialize(_playerData, _eventBus);
+    auto* soundEffectContainer = context->Resolve<Models::SoundEffectContainer>();
+    _soundEffectSpawner =
+        std::make_unique<SoundEffectSpawner>(soundEffectContainer, _playerData, _eventBus, _poolManager);
+    _soundEffectSpawner->Initialize();
 
     _eventBus->Subscribe<Events::OnReturnToMain>(Handler(this, &GameController::OnReturnToMain));
 }

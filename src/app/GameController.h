@@ -45,7 +45,9 @@ class IGrid;
 class ILaneController;
 class LevelController;
 class MinerSpawner;
+class SoundEffectSpawner;
 class StoneSpawner;
+class TapticController;
 
 // Wires the gameplay once the game scene's services are registered: makes the spawners that turn spawn events into
 // pooled objects, initialises the player's hand and the level controller, hands over the level list and asks for the
@@ -88,6 +90,8 @@ private:
     std::unique_ptr<MinerSpawner> _minerSpawner;
     std::unique_ptr<StoneSpawner> _stoneSpawner;
     std::unique_ptr<AreaBuffSpawner> _areaBuffSpawner;
+    std::unique_ptr<TapticController> _tapticController;
+    std::unique_ptr<SoundEffectSpawner> _soundEffectSpawner;
     bool _subscribed = false;
 };
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameConfig.h"
 #include "app/GameController.h"
 #include "app/IntroSceneInstaller.h"
@@ -17,6 +17,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "game/buffs/AreaBuffController.h"
+#include "game/feedback/SoundEffectContainer.h"
 #include "game/grid/GridController.h"
 #include "game/input/IInputSystem.h"
 #include "game/input/InputSystem.h"
@@ -81,7 +82,7 @@ void GameSceneInstaller::Install(DependencyInjection::DependencyContainer& conta
     container.Register<Models::EconomyContainer>(*scene.economyContainer);
     container.Register<Models::CharacterStatContainer>(*scene.characterStatContainer);
     container.Register<Models::BreakableStatContainer>(*scene.breakableStatContainer);
-    // The sound-effect table is registered here once the sound effects exist.
+    container.Register<Models::SoundEffectContainer>(keeper.Keep(Models::SoundEffectContainer::Load()));
     container.Register<Models::UpgradeDataContainer>(*scene.upgradeDataContainer);
 
     container.Register(keeper.Make<AnalyticSystem::LevelAnalyticsController>(playerData, eventBus));

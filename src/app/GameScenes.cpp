@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/buffs/BuffPrefabs.h"
 #include "game/characters/CharacterPrefabs.h"
+#include "game/feedback/SoundEffectPrefabs.h"
 #include "game/grid/GridPrefabs.h"
 #include "game/lanes/LanePrefabs.h"
 #include "game/stones/StonePrefabs.h"
@@ -31,6 +32,7 @@
 #include "levels/LevelLoader.h"
 #include "levels/objects/LevelObjectPrefabs.h"
 #include "ui/debug/DebugPanel.h"
+#include "ui/game/CurrencyIconPrefabs.h"
 #include "ui/game/GameSceneUi.h"
 
 namespace Game::App {
@@ -56,6 +58,8 @@ void RegisterPrefabs() {
     Entities::LanePrefabs::Register();
     Entities::StonePrefabs::Register();
     Entities::BuffPrefabs::Register();
+    Entities::SoundEffectPrefabs::Register();
+    UI::CurrencyIconPrefabs::Register();
 }
 
 Engine::UI::Text& BuildIntroScene(Engine::Scene& scene, const Installers::IntroSceneSettings& settings) {

@@ -1,6 +1,7 @@
 #include "frontend/ScreenMapping.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Frontend {
 
@@ -11,10 +12,17 @@ bool Positive(Engine::Vector2 size) {
 } // namespace
 
 ScreenMapping ScreenMapping::Make(Engine::Vector2 window, Engine::Vector2 output,
-                                  std::optional<Engine::Vector2> fixedScreen) {
+                                  std::optional<Engine::Vector2> fixedScreen, float maxAspect) {
     ScreenMapping mapping;
     mapping.Window = window;
     mapping.Output = output;
+    if ((!fixedScreen || !Positive(*fixedScreen)) && maxAspect > 0 && Positive(output) &&
+        output.x > std::floor(output.y * maxAspect) + 0.5f) {
+        // Whole pixels, so the screen's pixels stay the drawing's and the bars split evenly.
+        mapping.Screen = {std::max(std::floor(output.y * maxAspect), 1.0f), output.y};
+        mapping.ViewportOrigin = {std::floor((output.x - mapping.Screen.x) * 0.5f), 0};
+        return mapping;
+    }
     if (!fixedScreen || !Positive(*fixedScreen)) {
         // A minimised window can report nothing; the screen keeps at least one pixel so the camera stays sane.
         mapping.Screen = {std::max(output.x, 1.0f), std::max(output.y, 1.0f)};

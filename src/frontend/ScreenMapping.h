@@ -10,8 +10,10 @@ namespace Frontend {
 // window's drawing (pixels, origin top-left, y down), and how window points (what mouse and touch positions count
 // in, origin top-left) map back onto the engine's screen.
 //
-// Without a fixed screen size the engine's screen is the drawing itself, pixel for pixel. With one, the screen keeps
-// its size and is scaled uniformly into the largest centred rectangle of its shape (bars fill the rest).
+// Without a fixed screen size the engine's screen is the drawing itself, pixel for pixel; with a widest shape
+// (maxAspect, width over height) a drawing wider than that gives a screen of that shape at the drawing's full height,
+// pixel for pixel, centred with bars left and right. With a fixed size the screen keeps its size and is scaled
+// uniformly into the largest centred rectangle of its shape (bars fill the rest).
 struct ScreenMapping {
     Engine::Vector2 Screen;         // the engine's screen size, pixels
     Engine::Vector2 Window;         // the window's size, points
@@ -20,7 +22,7 @@ struct ScreenMapping {
     float Scale = 1;                // drawing pixels per screen pixel
 
     static ScreenMapping Make(Engine::Vector2 window, Engine::Vector2 output,
-                              std::optional<Engine::Vector2> fixedScreen = std::nullopt);
+                              std::optional<Engine::Vector2> fixedScreen = std::nullopt, float maxAspect = 0);
 
     Engine::Vector2 ViewportSize() const { return Screen * Scale; }
     Engine::Vector2 ScreenToOutput(Engine::Vector2 screen) const;

@@ -70,7 +70,8 @@ void Shell::Detach() {
 }
 
 void Shell::UpdateMapping() {
-    _mapping = ScreenMapping::Make(_window->Size(), _window->OutputSize(), _options.FixedScreenSize);
+    _mapping =
+        ScreenMapping::Make(_window->Size(), _window->OutputSize(), _options.FixedScreenSize, _options.MaxScreenAspect);
     _input.SetMapping(_mapping);
     if (_world) {
         _world->SetScreenSize(_mapping.Screen);
@@ -84,6 +85,13 @@ bool Shell::PumpEvents() {
         HandleEvent(event);
     }
     return !_quit;
+}
+
+void Shell::SetInputEnabled(bool enabled) {
+    if (!enabled && _world) {
+        _input.ReleasePointer(_world->GetInput());
+    }
+    _inputEnabled = enabled;
 }
 
 bool Shell::RunFrame(const std::function<void(float seconds)>& step) {
@@ -181,7 +189,7 @@ void Shell::HandleEvent(const SDL_Event& event) {
     if (_haptics && _haptics->HandleEvent(event)) {
         return;
     }
-    if (_world) {
+    if (_world && _inputEnabled) {
         _input.Handle(event, _world->GetInput());
     }
 }
@@ -210,7 +218,10 @@ void Shell::Draw() {
 
 void Shell::Present() {
     _window->Present();
-    if (_minimised) {
+    if (!_options.LimitFrameRate) {
+        return; // as fast as frames are drawn, minimised or not
+    }
+    if (_minimised || _paused) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(MINIMISED_WAIT_MS));
         return;
     }

@@ -30,9 +30,15 @@ struct ShellOptions {
     // The engine's screen size (what its camera and canvases lay out in). None: the drawing's own pixel size,
     // following the window; a size: kept whatever the window, scaled into it with bars.
     std::optional<Engine::Vector2> FixedScreenSize;
+    // Without a fixed size: the widest shape (width over height) the screen follows the window to; a wider window
+    // shows the screen at its full height with bars left and right. 0: the screen is the whole window.
+    float MaxScreenAspect = 0;
     std::string FontPath; // empty: DejaVu Sans
     bool Audio = true;
     bool Haptics = true; // controller rumble, installed as the process's haptics
+    // Present waits out the rest of a FRAME_LIMIT frame where the renderer does not wait for vsync; off, frames go
+    // as fast as they are drawn (scripted runs, benchmarks).
+    bool LimitFrameRate = true;
 };
 
 // The desktop front end around one engine world, for a main loop to drive:
@@ -74,6 +80,10 @@ public:
 
     // Handles every waiting event; false once quitting was asked for.
     bool PumpEvents();
+    // While off, pointer and key events are dropped (a script is playing and the player's clicks must not change
+    // its run); window events, quitting and fullscreen still work. A pointer that is down is lifted.
+    void SetInputEnabled(bool enabled);
+    bool InputEnabled() const { return _inputEnabled; }
     // One frame of the loop above: pump, step (with the frame's real seconds), draw, present. False, without
     // stepping, once quitting was asked for. It steps while paused too: what a pause means is the game's to say.
     bool RunFrame(const std::function<void(float seconds)>& step);
@@ -84,8 +94,8 @@ public:
     // Draws the attached world's view and UI into the back buffer (bars black, screen first in the camera's
     // background colour).
     void Draw();
-    // Shows the frame; without vsync, waits out the rest of a FRAME_LIMIT frame. While minimised it waits for events
-    // instead, a tenth of a second at most.
+    // Shows the frame. With LimitFrameRate: without vsync, waits out the rest of a FRAME_LIMIT frame; while minimised
+    // or paused it waits for events instead, a tenth of a second at most.
     void Present();
     bool SaveScreenshot(const std::string& path) const;
 
@@ -124,6 +134,7 @@ private:
     bool _paused = false;
     bool _minimised = false;
     bool _quit = false;
+    bool _inputEnabled = true;
     uint64_t _lastCounter = 0;
     uint64_t _presentCounter = 0;
 };

@@ -36,7 +36,7 @@ ArgumentResult ReadShellArgument(int argc, char** argv, int& i, ShellOptions& op
         options.Audio = false;
         return ArgumentResult::Taken;
     }
-    if (arg != "--size" && arg != "--screen" && arg != "--font") {
+    if (arg != "--screen" && arg != "--fixed-screen" && arg != "--font") {
         return ArgumentResult::NotMine;
     }
     if (i + 1 >= argc) {
@@ -54,7 +54,7 @@ ArgumentResult ReadShellArgument(int argc, char** argv, int& i, ShellOptions& op
         error = std::string(arg) + " wants WIDTHxHEIGHT in whole numbers above 0, not '" + std::string(value) + "'";
         return ArgumentResult::Bad;
     }
-    if (arg == "--size") {
+    if (arg == "--screen") {
         options.Window.Width = width;
         options.Window.Height = height;
     } else {

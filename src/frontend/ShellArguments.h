@@ -15,8 +15,8 @@ enum class ArgumentResult {
 // The front end's own command-line options, for a main that reads its arguments in one pass:
 //   --software           draw with the software renderer
 //   --fullscreen         start fullscreen
-//   --size WxH           the window's size in points
-//   --screen WxH         keep the engine's screen at this size, scaled into the window
+//   --screen WxH         the window's size in points (what a player means by the game's screen size)
+//   --fixed-screen WxH   keep the engine's screen at this size whatever the window, scaled into it with bars
 //   --font PATH          the TrueType font for text
 //   --mute               no sound
 // Reads argv[i] (and its value at argv[i + 1], moving i on to it).

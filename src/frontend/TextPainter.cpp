@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -44,7 +45,15 @@ struct TextPainter::Font {
     float Scale(float lineHeight) const { return lineHeight / Height; }
 };
 
-const char* TextPainter::DefaultFontPath() {
+std::string TextPainter::DefaultFontPath() {
+    std::error_code ignored;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (!executable.empty()) {
+        const std::filesystem::path installed = executable.parent_path() / INSTALLED_FONT;
+        if (std::filesystem::is_regular_file(installed, ignored)) {
+            return installed.lexically_normal().string();
+        }
+    }
     return GLIMMET_DEFAULT_FONT;
 }
 

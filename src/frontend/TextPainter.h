@@ -43,7 +43,10 @@ public:
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
-    static const char* DefaultFontPath();
+    // The font an installed program carries (<prefix>/share/glimmet/fonts/DejaVuSans.ttf beside its bin/) when it is
+    // there, else the system's DejaVu Sans that the build found.
+    static std::string DefaultFontPath();
+    static constexpr std::string_view INSTALLED_FONT = "../share/glimmet/fonts/DejaVuSans.ttf"; // from bin/
     // Call before drawing a frame, with nothing of this painter waiting in a batch: when the glyph atlas is full it
     // starts over here (glyphs that found no room meanwhile were left out).
     void StartFrame();

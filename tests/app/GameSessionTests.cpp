@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameConfig.h"
 #include "app/GameController.h"
 #include "app/GameSession.h"

@@ -64,7 +64,10 @@ inline bool Same(SDL_Color a, SDL_Color b) {
 }
 
 inline std::string Describe(SDL_Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "(" + std::to_string(...) once inlined.
+    std::string text("(");
+    text.append(std::to_string(c.r)).append(", ").append(std::to_string(c.g)).append(", ");
+    return text.append(std::to_string(c.b)).append(")");
 }
 
 // Pixels of the image inside [x0, x1) x [y0, y1) for which test holds.

@@ -27,17 +27,21 @@ ArgumentResult Read(std::vector<std::string> args, int& i, ShellOptions& options
 TEST(ShellArguments, ReadsTheFrontEndsOwnOptions) {
     const ArgumentCase cases[] = {
         {{"--software"}, ArgumentResult::Taken, 0, ""},
-        {{"--size", "720x1280"}, ArgumentResult::Taken, 1, ""},
-        {{"--size"}, ArgumentResult::Bad, 0, "--size needs a value"},
-        {{"--size", "720"}, ArgumentResult::Bad, 1, "--size wants WIDTHxHEIGHT in whole numbers above 0, not '720'"},
-        {{"--screen", "0x10"},
+        {{"--screen", "720x1280"}, ArgumentResult::Taken, 1, ""},
+        {{"--screen"}, ArgumentResult::Bad, 0, "--screen needs a value"},
+        {{"--screen", "720"},
          ArgumentResult::Bad,
          1,
-         "--screen wants WIDTHxHEIGHT in whole numbers above 0, not '0x10'"},
-        {{"--size", "12x34x"},
+         "--screen wants WIDTHxHEIGHT in whole numbers above 0, not '720'"},
+        {{"--fixed-screen", "0x10"},
          ArgumentResult::Bad,
          1,
-         "--size wants WIDTHxHEIGHT in whole numbers above 0, not '12x34x'"},
+         "--fixed-screen wants WIDTHxHEIGHT in whole numbers above 0, not '0x10'"},
+        {{"--screen", "12x34x"},
+         ArgumentResult::Bad,
+         1,
+         "--screen wants WIDTHxHEIGHT in whole numbers above 0, not '12x34x'"},
+        {{"--size", "720x1280"}, ArgumentResult::NotMine, 0, ""},
         {{"--data-dir", "/tmp"}, ArgumentResult::NotMine, 0, ""},
     };
     for (const ArgumentCase& row : cases) {
@@ -54,8 +58,8 @@ TEST(ShellArguments, ReadsTheFrontEndsOwnOptions) {
 TEST(ShellArguments, OptionsLandWhereTheShellReadsThem) {
     ShellOptions options;
     std::string error;
-    const std::vector<std::string> all = {"--software", "--fullscreen", "--mute", "--size",      "720x1280",
-                                          "--screen",   "1080x1920",    "--font", "/fonts/x.ttf"};
+    const std::vector<std::string> all = {"--software",     "--fullscreen", "--mute", "--screen",    "720x1280",
+                                          "--fixed-screen", "1080x1920",    "--font", "/fonts/x.ttf"};
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         ASSERT_EQ(Read(all, i, options, error), ArgumentResult::Taken) << all[static_cast<size_t>(i)];
     }

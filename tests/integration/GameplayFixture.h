@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameController.h"
 #include "app/GameScenes.h"
 #include "app/GameSession.h"

@@ -2,7 +2,6 @@
 
 #include "engine/core/TypeName.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -89,6 +88,11 @@ fs::path Resources::FindRoot(const fs::path& workingDirectory, const fs::path& e
         for (fs::path folder = executable.parent_path(); !folder.empty(); folder = folder.parent_path()) {
             if (fs::is_directory(folder / DEFAULT_FOLDER_NAME, ignored)) {
                 return folder / DEFAULT_FOLDER_NAME;
+            }
+            // An installed program: <prefix>/bin/glimmet finds <prefix>/share/glimmet/assets.
+            const fs::path installed = folder / INSTALLED_FOLDER / DEFAULT_FOLDER_NAME;
+            if (fs::is_directory(installed, ignored)) {
+                return installed;
             }
             if (folder == folder.parent_path()) {
                 break; // the file system's root

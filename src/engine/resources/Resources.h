@@ -40,17 +40,19 @@ void VisitFile(std::string_view path, const AssetVisitor& visit);
 //
 // The root and the loaders are process-wide, as the files on disk are. The root defaults to the first "assets"
 // folder found in the working directory, then beside the executable or in a folder above it (a build tree inside a
-// checkout finds the checkout's content); SetRoot points elsewhere (tests use their fixtures).
+// checkout finds the checkout's content), or in share/glimmet of a folder above it (an installed program finds the
+// installed content); SetRoot points elsewhere (tests use their fixtures).
 class Resources {
 public:
     static constexpr std::string_view DEFAULT_FOLDER_NAME = "assets";
+    static constexpr std::string_view INSTALLED_FOLDER = "share/glimmet"; // under an install prefix
 
     static const std::filesystem::path& Root(); // found on first use unless set
     static void SetRoot(std::filesystem::path root);
     static void ResetRoot(); // back to the default search, done again on the next use
     // The default search, given a working directory and the executable's path: workingDirectory/assets, then
-    // assets in the executable's folder and each folder above it. "assets" (relative, so reports name it) when none
-    // exists.
+    // assets (or share/glimmet/assets) in the executable's folder and each folder above it. "assets" (relative, so
+    // reports name it) when none exists.
     static std::filesystem::path FindRoot(const std::filesystem::path& workingDirectory,
                                           const std::filesystem::path& executable);
 

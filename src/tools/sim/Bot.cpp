@@ -6,7 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "data/player/IPlayerData.h"
 #include "game/grid/IGridItem.h"
 #include "game/grid/IGridSlot.h"

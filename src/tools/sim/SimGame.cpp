@@ -9,7 +9,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameScenes.h"
 #include "core/di/DependencyContainer.h"
 #include "data/player/IPlayerData.h"
@@ -229,6 +229,9 @@ void SimGame::Frames(int64_t count) {
         _session.Frame(FRAME);
         ++_frames;
         ++_paceFrames;
+        if (_frameObserver) {
+            _frameObserver();
+        }
         if (_options.pace > 0) {
             const auto due = _paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                               std::chrono::duration<double>(_paceFrames * FRAME / _options.pace));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <stdexcept>
@@ -99,6 +100,9 @@ public:
     void Start();
 
     void Frames(int64_t count);
+    // Called after every frame the game runs (a window draws it there). An exception it throws ends the step that
+    // ran the frame, as a failed step.
+    void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
     void Wait(double seconds);
     int64_t FrameCount() const { return _frames; } // frames run, across restarts
     double Seconds() const { return static_cast<double>(_frames) / FRAMES_PER_SECOND; }
@@ -144,6 +148,7 @@ private:
     int64_t _frames = 0;
     std::chrono::steady_clock::time_point _paceStart;
     int64_t _paceFrames = 0;
+    std::function<void()> _frameObserver;
 };
 
 } // namespace Game::Sim

@@ -38,37 +38,12 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
 }
 
 int RunScript(const SimOptions& options, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadFile(options.scriptFile, text)) {
-        err << PROGRAM << "cannot read the script " << options.scriptFile.string() << '\n';
-        return EXIT_BAD_INPUT;
-    }
-    std::string error;
-    const std::optional<std::vector<Step>> steps = ParseScript(text, error);
+    const std::optional<std::vector<Step>> steps = LoadScript(options.scriptFile, err, PROGRAM);
     if (!steps) {
-        err << PROGRAM << "script " << options.scriptFile.string() << ": " << error << '\n';
         return EXIT_BAD_INPUT;
     }
     SimGame game(options, err);
-    try {
-        game.Start();
-    } catch (const App::SessionError& failure) {
-        err << PROGRAM << failure.what() << '\n';
-        return EXIT_BAD_INPUT;
-    } catch (const StepError& failure) {
-        err << PROGRAM << failure.what() << '\n';
-        return EXIT_STEP_FAILED;
-    }
-    for (size_t i = 0; i < steps->size(); ++i) {
-        try {
-            game.Run((*steps)[i], out);
-        } catch (const std::exception& failure) {
-            out.flush();
-            err << PROGRAM << "step " << i + 1 << " " << Describe((*steps)[i]) << ": " << failure.what() << '\n';
-            return EXIT_STEP_FAILED;
-        }
-    }
-    return 0;
+    return PlayScript(game, *steps, out, err, PROGRAM);
 }
 
 int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
@@ -107,6 +82,44 @@ int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 } // namespace
+
+std::optional<std::vector<Step>> LoadScript(const std::filesystem::path& file, std::ostream& err,
+                                            std::string_view program) {
+    std::string text;
+    if (!ReadFile(file, text)) {
+        err << program << "cannot read the script " << file.string() << '\n';
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<std::vector<Step>> steps = ParseScript(text, error);
+    if (!steps) {
+        err << program << "script " << file.string() << ": " << error << '\n';
+    }
+    return steps;
+}
+
+int PlayScript(SimGame& game, const std::vector<Step>& steps, std::ostream& out, std::ostream& err,
+               std::string_view program) {
+    try {
+        game.Start();
+    } catch (const App::SessionError& failure) {
+        err << program << failure.what() << '\n';
+        return EXIT_BAD_INPUT;
+    } catch (const StepError& failure) {
+        err << program << failure.what() << '\n';
+        return EXIT_STEP_FAILED;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        try {
+            game.Run(steps[i], out);
+        } catch (const std::exception& failure) {
+            out.flush();
+            err << program << "step " << i + 1 << " " << Describe(steps[i]) << ": " << failure.what() << '\n';
+            return EXIT_STEP_FAILED;
+        }
+    }
+    return 0;
+}
 
 int DumpPreferences(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = folder / Engine::SqlitePreferences::FILE_NAME;

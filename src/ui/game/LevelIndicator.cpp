@@ -9,6 +9,10 @@
 
 namespace Game::UI {
 
+void LevelIndicator::DeclareInjections(DependencyInjection::InjectionList& list) {
+    list.Add(&_playerData);
+}
+
 void LevelIndicator::OnEnable() {
     if (!_playerData && !_resolved) {
         _resolved = true;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/di/IInjectable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -14,9 +15,10 @@ class IPlayerData;
 
 namespace Game::UI {
 
-// Shows "Level {0}" with the player's level each time it is enabled; it is not updated while enabled. The player
-// data is set by its builder, or else taken from the dependency container at the first enable.
-class LevelIndicator final : public Engine::Component {
+// Shows "Level {0}" with the player's level each time it is enabled; it is not updated while enabled (the game
+// panel is opened afresh for every level). The player data is injected or set by its builder, or else taken from the
+// dependency container at the first enable.
+class LevelIndicator final : public Engine::Component, public DependencyInjection::IInjectable {
 public:
     static constexpr std::string_view LEVEL_FORMAT = "Level {0}";
 
@@ -24,6 +26,7 @@ public:
     explicit LevelIndicator(Engine::UI::Text* levelText) : _levelText(levelText) {}
 
     void SetPlayerData(Scripts::Core::Interfaces::IPlayerData* playerData) { _playerData = playerData; }
+    void DeclareInjections(DependencyInjection::InjectionList& list) override;
 
 protected:
     void OnEnable() override;

@@ -146,14 +146,17 @@ TEST_F(ResourceFolder, TypeWithoutLoaderIsReported) {
               _log.Messages(LogLevel::Error));
 }
 
-TEST(ResourceRoot, FoundInTheWorkingDirectoryThenBesideOrAboveTheExecutable) {
+TEST(ResourceRoot, FoundInTheWorkingDirectoryThenBesideOrAboveTheExecutableOrInstalledBesideIt) {
     const fs::path base = fs::path(testing::TempDir()) / "ResourceRootSearch";
     fs::remove_all(base);
     const fs::path withAssets = base / "play";
     const fs::path checkout = base / "checkout";
     const fs::path executable = checkout / "build" / "release" / "glimmet-sim";
     const fs::path bare = base / "bare";
-    for (const fs::path& folder : {withAssets / "assets", checkout / "assets", executable.parent_path(), bare}) {
+    const fs::path prefix = base / "prefix"; // cmake --install's layout: bin/ and share/glimmet/assets
+    const fs::path installed = prefix / "bin" / "glimmet-sim";
+    for (const fs::path& folder : {withAssets / "assets", checkout / "assets", executable.parent_path(), bare,
+                                   prefix / "share" / "glimmet" / "assets", installed.parent_path()}) {
         fs::create_directories(folder);
     }
 
@@ -166,6 +169,7 @@ TEST(ResourceRoot, FoundInTheWorkingDirectoryThenBesideOrAboveTheExecutable) {
     const Row rows[] = {
         {"working directory first", withAssets, executable, withAssets / "assets"},
         {"above the executable", bare, executable, checkout / "assets"},
+        {"installed under a prefix", bare, installed, prefix / "share" / "glimmet" / "assets"},
         {"nowhere", bare, bare / "glimmet-sim", "assets"},
         {"nothing known", {}, {}, "assets"},
     };

@@ -1,4 +1,4 @@
-#include "app/CharacterPurchase.h"
+#include "game/upgrades/CharacterPurchase.h"
 
 #include <gmpxx.h>
 

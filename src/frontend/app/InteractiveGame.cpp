@@ -1,0 +1,46 @@
+#include "frontend/app/InteractiveGame.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Preferences.h"
+#include "frontend/Shell.h"
+
+namespace Frontend {
+
+InteractiveGame::InteractiveGame(Shell& shell, Game::App::GameOptions options) : _shell(shell) {
+    options.screen = shell.Mapping().Screen;
+    _session.Start(options);
+    _shell.SetPauseHandler([this](bool paused) {
+        if (paused && _session.IsRunning()) {
+            Engine::Preferences::Current().Flush(Engine::FlushReason::Pause);
+        }
+    });
+}
+
+InteractiveGame::~InteractiveGame() {
+    Quit();
+}
+
+bool InteractiveGame::Frame() {
+    if (!_session.IsRunning() || Engine::Application::IsQuitRequested()) {
+        return false;
+    }
+    _shell.Attach(_session.World());
+    return _shell.RunFrame([this](float seconds) {
+        if (!_shell.IsPaused()) {
+            _session.Frame(seconds);
+        }
+    });
+}
+
+int InteractiveGame::ExitCode() const {
+    return Engine::Application::ExitCode();
+}
+
+void InteractiveGame::Quit() {
+    _shell.SetPauseHandler(nullptr);
+    _shell.Detach();
+    _session.Quit();
+}
+
+} // namespace Frontend
