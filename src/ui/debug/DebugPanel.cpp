@@ -34,6 +34,9 @@ using Engine::Vector2;
 
 constexpr int MULTIPLIERS_PRIORITY = 2; // after the remote values
 
+// On the left edge below the coin counter, across from the settings button, clear of the game's own controls.
+constexpr Placement TRIGGER_PLACE{{0, 1}, {0, 1}, {0, 1}, {40, -180}, {170, 90}};
+
 constexpr float SLIDER_HALF_WIDTH = 450; // the pointer's x runs over [-450, 450]
 constexpr float SLIDER_SPEED = 450;      // a sweep every two seconds
 constexpr float SLIDER_UP = 760;         // from the page's bottom edge
@@ -87,7 +90,7 @@ HorizontalMultiplierElement& BuildSlider(Engine::World& world, Engine::Transform
     return element;
 }
 
-// The wheel: a pie of zones drawn with radial fills, their labels, a pointer turning from the top and a reading.
+// The wheel: a disc of zones drawn with radial fills, their labels, a pointer turning from the top and a reading.
 CircularMultiplierElement& BuildWheel(Engine::World& world, Engine::Transform& page) {
     GameObject& wheel =
         CreateElement(world, "DebugWheelMultiplier", &page, FromBottom(WHEEL_UP, {WHEEL_SIZE, WHEEL_SIZE}));
@@ -96,7 +99,7 @@ CircularMultiplierElement& BuildWheel(Engine::World& world, Engine::Transform& p
     for (size_t i = 0; i < WHEEL_AREAS.size(); ++i) {
         const MultiplierArea& area = WHEEL_AREAS[i];
         GameObject& zone = CreateElement(world, "DebugWheelZone_" + std::to_string(i), root, FULL);
-        auto& image = zone.AddComponent<Engine::UI::Image>();
+        auto& image = zone.AddComponent<Engine::UI::Image>("circle");
         image.SetColor(ZONE_COLORS[i % std::size(ZONE_COLORS)]);
         image.SetRaycastTarget(false);
         // The pointer rests pointing up and turns counter-clockwise, as angles grow: so does each zone's fill.
@@ -194,8 +197,7 @@ DebugPanelHost& BuildDebugPanel(Engine::World& world, Engine::UI::Canvas& canvas
 
     DebugPanelHost::Parts parts;
     Engine::UI::Button& trigger =
-        detail::CreateButton(world, "DebugPanelTrigger", host, {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {170, 90}}, "DEBUG",
-                             36, detail::TAB_SHOWN_COLOR);
+        detail::CreateButton(world, "DebugPanelTrigger", host, TRIGGER_PLACE, "DEBUG", 36, detail::TAB_SHOWN_COLOR);
     parts.trigger = &trigger.GetGameObject();
     parts.trigger->SetActive(false);
 
