@@ -31,6 +31,7 @@
 #include "levels/LevelController.h"
 #include "levels/LevelLoader.h"
 #include "levels/objects/LevelObjectPrefabs.h"
+#include "ui/debug/DebugPanel.h"
 #include "ui/game/CurrencyIconPrefabs.h"
 #include "ui/game/GameSceneUi.h"
 
@@ -127,6 +128,7 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene, const Installers::GameScen
         &gameObject.AddComponent<Controllers::GameController>(objects.sceneContext, objects.levelController);
 
     objects.ui = UI::BuildGameSceneUi(world);
+    UI::Debug::BuildDebugPanel(world, *objects.ui.canvas);
 
     Installers::GameSceneReferences references;
     references.gameController = objects.gameController;

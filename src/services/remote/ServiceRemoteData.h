@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "services/remote/IRemoteData.h"
+#include "services/remote/IEditableRemoteData.h"
 
 namespace RemoteConfig {
 class MainThreadQueue;
@@ -23,7 +24,7 @@ namespace Game::Scripts::Core {
 //
 // A remote value that does not convert to its property's type logs one warning naming the key and keeps the default;
 // a fetch that fails (a missing or broken file) logs one warning naming the file, and the defaults stay.
-class ServiceRemoteData final : public Interfaces::IRemoteData {
+class ServiceRemoteData final : public Interfaces::IEditableRemoteData {
 public:
     static constexpr int FETCH_TIMEOUT_MS = 10000;
     static constexpr int MINIMUM_FETCH_INTERVAL_MS = 0;
@@ -52,13 +53,19 @@ public:
     int32_t InterstitialIntervalTime() const override { return _interstitialIntervalTime; }
     bool IsBannerEnabled() const override { return _isBannerEnabled; }
 
-    // The ad values the debug options may change.
-    void SetIsAdsEnabled(bool value) { _isAdsEnabled = value; }
-    void SetInterstitialFreeTime(int32_t value) { _interstitialFreeTime = value; }
-    void SetFirstInterstitialShowInterval(int32_t value) { _firstInterstitialShowInterval = value; }
-    void SetRewardedIntervalTime(int32_t value) { _rewardedIntervalTime = value; }
-    void SetInterstitialIntervalTime(int32_t value) { _interstitialIntervalTime = value; }
-    void SetIsBannerEnabled(bool value) { _isBannerEnabled = value; }
+    // The debug options' live edits; a fetch still running when one is made overwrites it when it completes.
+    void SetIsDebug(bool value) override { _isDebug = value; }
+    void SetFirstInterstitialShowLevel(int32_t value) override { _firstInterstitialShowLevel = value; }
+    void SetLevelOrderByID(std::string value) override { _levelOrderById = std::move(value); }
+    void SetLoopStartLevel(int32_t value) override { _loopStartLevel = value; }
+    void SetTestFloat(float value) override { _testFloat = value; }
+    void SetShouldScaleUp(bool value) override { _shouldScaleUp = value; }
+    void SetIsAdsEnabled(bool value) override { _isAdsEnabled = value; }
+    void SetInterstitialFreeTime(int32_t value) override { _interstitialFreeTime = value; }
+    void SetFirstInterstitialShowInterval(int32_t value) override { _firstInterstitialShowInterval = value; }
+    void SetRewardedIntervalTime(int32_t value) override { _rewardedIntervalTime = value; }
+    void SetInterstitialIntervalTime(int32_t value) override { _interstitialIntervalTime = value; }
+    void SetIsBannerEnabled(bool value) override { _isBannerEnabled = value; }
 
 private:
     struct Flow; // the state the waits of one Initialize share

@@ -43,8 +43,42 @@ bool ReadCount(const rapidjson::Value& value, int minimum, int& count) {
     return true;
 }
 
+// {"debug": option} or {"debug": option, "value": true, 7, 0.5 or a text}.
+std::optional<Step> ReadDebugStep(const rapidjson::Value& object, std::string& error) {
+    Steps::Debug debug;
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
+        const std::string name = member->name.GetString();
+        const rapidjson::Value& value = member->value;
+        if (name == "debug") {
+            if (!value.IsString() || value.GetStringLength() == 0) {
+                error = "\"debug\" takes the name of a debug option, got " + Compact(value);
+                return std::nullopt;
+            }
+            debug.option = value.GetString();
+        } else if (name == "value") {
+            if (value.IsBool()) {
+                debug.value = value.GetBool();
+            } else if (value.IsNumber() && std::isfinite(value.GetDouble())) {
+                debug.value = value.GetDouble();
+            } else if (value.IsString()) {
+                debug.value = std::string(value.GetString(), value.GetStringLength());
+            } else {
+                error = "\"value\" of a debug step takes true, false, a number or a text, got " + Compact(value);
+                return std::nullopt;
+            }
+        } else {
+            error = "a debug step has \"debug\" and, for a value, \"value\"; got \"" + name + "\" too";
+            return std::nullopt;
+        }
+    }
+    return debug;
+}
+
 // One step from its object; none with error set.
 std::optional<Step> ReadStep(const rapidjson::Value& object, std::string& error) {
+    if (object.IsObject() && object.HasMember("debug")) {
+        return ReadDebugStep(object, error);
+    }
     if (!object.IsObject() || object.MemberCount() != 1) {
         error = "a step is an object with one member, got " + Compact(object);
         return std::nullopt;
@@ -181,6 +215,24 @@ void WriteStep(Writer& writer, const Step& step) {
             } else if constexpr (std::is_same_v<S, Steps::Restart>) {
                 writer.Key("restart");
                 writer.Bool(true);
+            } else if constexpr (std::is_same_v<S, Steps::Debug>) {
+                writer.Key("debug");
+                writer.String(s.option.c_str());
+                if (s.value) {
+                    writer.Key("value");
+                    std::visit(
+                        [&writer](const auto& value) {
+                            using V = std::decay_t<decltype(value)>;
+                            if constexpr (std::is_same_v<V, bool>) {
+                                writer.Bool(value);
+                            } else if constexpr (std::is_same_v<V, double>) {
+                                writer.Double(value);
+                            } else {
+                                writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+                            }
+                        },
+                        *s.value);
+                }
             } else {
                 writer.Key("dump");
                 writer.String(s.label.c_str());

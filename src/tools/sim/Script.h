@@ -40,16 +40,22 @@ struct Restart {};
 struct Dump {
     std::string label;
 };
+// {"debug": option} runs a debug panel action; {"debug": option, "value": v} sets a debug panel value.
+struct Debug {
+    using Value = std::variant<bool, double, std::string>;
+    std::string option;
+    std::optional<Value> value;
+};
 } // namespace Steps
 
 using Step = std::variant<Steps::Wait, Steps::Frames, Steps::Pointer, Steps::Tap, Steps::Move, Steps::Buy,
-                          Steps::Upgrade, Steps::Continue, Steps::Key, Steps::Restart, Steps::Dump>;
+                          Steps::Upgrade, Steps::Continue, Steps::Key, Steps::Restart, Steps::Dump, Steps::Debug>;
 
 // The one-line form of a step, for messages: {"buy": 2}.
 std::string Describe(const Step& step);
 
-// A script: a JSON array of one-member objects. None, with error naming the step (by its 1-based number) and what
-// is wrong, when the text is not one.
+// A script: a JSON array of one-member objects (a debug step may have "value" beside "debug"). None, with error naming
+// the step (by its 1-based number) and what is wrong, when the text is not one.
 std::optional<std::vector<Step>> ParseScript(std::string_view text, std::string& error);
 
 } // namespace Game::Sim

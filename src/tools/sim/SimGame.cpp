@@ -15,6 +15,7 @@
 #include "data/player/IPlayerData.h"
 #include "data/records/AreaBuffStateContainer.h"
 #include "data/records/BreakableStateContainer.h"
+#include "engine/app/Application.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -35,6 +36,7 @@
 #include "levels/data/LevelData.h"
 #include "services/analytics/AnalyticsFileSink.h"
 #include "services/remote/MainThreadQueue.h"
+#include "ui/debug/DebugPanelHost.h"
 #include "ui/game/LevelEndPanel.h"
 #include "ui/navigation/Navigation.h"
 #include "ui/navigation/OverlayManager.h"
@@ -77,6 +79,48 @@ void WriteFloat(Writer& writer, float value) {
     } else {
         writer.Null();
     }
+}
+
+// The debug panel: whether its trigger shows, whether it is open and on which page, and every value it lists.
+void WriteDebugPanel(Writer& writer) {
+    writer.Key("debugPanel");
+    DependencyInjection::DependencyContainer& container = DependencyInjection::DependencyContainer::Instance();
+    if (!container.IsRegistered<UI::Debug::DebugPanelHost>()) {
+        writer.Null();
+        return;
+    }
+    const UI::Debug::DebugPanelHost& host = *container.Resolve<UI::Debug::DebugPanelHost>();
+    writer.StartObject();
+    writer.Key("trigger");
+    writer.Bool(host.IsTriggerEnabled());
+    writer.Key("open");
+    writer.Bool(host.IsOpen());
+    writer.Key("page");
+    if (host.IsOpen()) {
+        WriteString(writer, host.ShownPage());
+    } else {
+        writer.Null();
+    }
+    writer.Key("values");
+    writer.StartObject();
+    for (const UI::Debug::DebugOption* option : host.Options().Ordered()) {
+        if (option->IsAction() || !option->Get) {
+            continue;
+        }
+        WriteString(writer, option->Name);
+        const UI::Debug::DebugValue value = option->Get();
+        if (const bool* flag = std::get_if<bool>(&value)) {
+            writer.Bool(*flag);
+        } else if (const int32_t* whole = std::get_if<int32_t>(&value)) {
+            writer.Int(*whole);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            WriteFloat(writer, *real);
+        } else {
+            WriteString(writer, std::get<std::string>(value));
+        }
+    }
+    writer.EndObject();
+    writer.EndObject();
 }
 
 } // namespace
@@ -370,6 +414,29 @@ void SimGame::Restart() {
     WaitForGameScene();
 }
 
+void SimGame::Debug(std::string_view option, const std::optional<Steps::Debug::Value>& value) {
+    auto& host = Resolved<UI::Debug::DebugPanelHost>("debug panel");
+    std::string error;
+    bool done = false;
+    if (!value) {
+        done = host.Run(option, error);
+    } else if (const double* number = std::get_if<double>(&*value)) {
+        // Whole numbers go as integers, so that integer options take them; the options convert numbers both ways.
+        const bool whole = *number == std::floor(*number) && std::fabs(*number) <= 2147483647.0;
+        done = host.SetValue(option,
+                             whole ? UI::Debug::DebugValue(static_cast<int32_t>(*number))
+                                   : UI::Debug::DebugValue(static_cast<float>(*number)),
+                             error);
+    } else if (const bool* flag = std::get_if<bool>(&*value)) {
+        done = host.SetValue(option, UI::Debug::DebugValue(*flag), error);
+    } else {
+        done = host.SetValue(option, UI::Debug::DebugValue(std::get<std::string>(*value)), error);
+    }
+    if (!done) {
+        throw StepError("debug: " + error);
+    }
+}
+
 std::string SimGame::Dump(std::string_view label) {
     Scripts::Core::Interfaces::IPlayerData& player = PlayerData();
     Controllers::LevelController& level = Level();
@@ -409,6 +476,9 @@ std::string SimGame::Dump(std::string_view label) {
     WriteViewKey(writer, "popup", Quill::Navigation::Navigation::Popup());
     WriteViewKey(writer, "overlay", Quill::Navigation::Navigation::Overlay());
     writer.EndObject();
+    WriteDebugPanel(writer);
+    writer.Key("quitRequested");
+    writer.Bool(Engine::Application::IsQuitRequested());
 
     writer.Key("grid");
     writer.StartObject();
@@ -531,6 +601,8 @@ void SimGame::Run(const Step& step, std::ostream& out) {
                 Key(s.key);
             } else if constexpr (std::is_same_v<S, Steps::Restart>) {
                 Restart();
+            } else if constexpr (std::is_same_v<S, Steps::Debug>) {
+                Debug(s.option, s.value);
             } else {
                 out << Dump(s.label) << '\n';
             }

@@ -119,6 +119,9 @@ public:
     void Continue();
     void Key(char key);
     void Restart();
+    // Sets the debug panel's value named option, or runs its action when there is no value (as the panel's buttons
+    // do, with their limits). Works whether or not the panel is open.
+    void Debug(std::string_view option, const std::optional<Steps::Debug::Value>& value);
     std::string Dump(std::string_view label);
 
     // What the bot looks at.
