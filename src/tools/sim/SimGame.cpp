@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -9,7 +11,6 @@
 #include <utility>
 #include <variant>
 
-#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameScenes.h"
 #include "core/di/DependencyContainer.h"
 #include "data/player/IPlayerData.h"
@@ -24,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/buffs/IAreaBuffController.h"
 #include "game/characters/CharacterPrefabs.h"
 #include "game/grid/IGrid.h"
@@ -31,6 +33,7 @@
 #include "game/grid/IGridSlot.h"
 #include "game/input/Selector.h"
 #include "game/stones/IBreakableController.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/UpgradeController.h"
 #include "levels/LevelController.h"
 #include "levels/data/LevelData.h"
@@ -82,6 +85,38 @@ void WriteFloat(Writer& writer, float value) {
 }
 
 // The debug panel: whether its trigger shows, whether it is open and on which page, and every value it lists.
+// Every visible text label by its object's name, and every visible button by name with whether it takes a press.
+// Names are the scene's; where several objects share one (the stones' level labels), the first in the scene counts.
+void WriteTextsAndButtons(Writer& writer, const Engine::Scene& scene) {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, bool, std::less<>> buttons;
+    for (const std::unique_ptr<Engine::GameObject>& object : scene.Objects()) {
+        if (!object || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (const auto* text = object->GetComponent<Engine::UI::Text>(); text && text->IsEnabled()) {
+            texts.emplace(object->GetName(), text->GetText());
+        }
+        if (const auto* button = object->GetComponent<Engine::UI::Button>(); button && button->IsEnabled()) {
+            buttons.emplace(object->GetName(), button->Interactable());
+        }
+    }
+    writer.Key("texts");
+    writer.StartObject();
+    for (const auto& [name, text] : texts) {
+        WriteString(writer, name);
+        WriteString(writer, text);
+    }
+    writer.EndObject();
+    writer.Key("buttons");
+    writer.StartObject();
+    for (const auto& [name, clickable] : buttons) {
+        WriteString(writer, name);
+        writer.Bool(clickable);
+    }
+    writer.EndObject();
+}
+
 void WriteDebugPanel(Writer& writer) {
     writer.Key("debugPanel");
     DependencyInjection::DependencyContainer& container = DependencyInjection::DependencyContainer::Instance();
@@ -365,14 +400,22 @@ void SimGame::Move(std::string_view fromSlot, std::string_view toSlot) {
     Release(drop);
 }
 
+// Each purchase is a press of the spawner button, a frame long, as a finger makes it.
 void SimGame::Buy(int count) {
     Controllers::CharacterPurchase& purchase = Purchase();
     for (int i = 0; i < count; ++i) {
-        if (!purchase.Buy()) {
+        const int32_t bought = PlayerData().SpawnerCount();
+        const Engine::GameObject* button = _session.World().ActiveScene().Find(SPAWNER_BUTTON);
+        const bool pressable = button && button->ActiveInHierarchy();
+        if (pressable) {
+            Tap(SPAWNER_BUTTON);
+        }
+        if (!pressable || PlayerData().SpawnerCount() == bought) {
             const bool freeSlot = Resolved<Controllers::IGrid>("grid").HasAvailableSlot();
             throw StepError("buy: purchase " + std::to_string(i + 1) + " of " + std::to_string(count) +
                             " refused (price " + std::to_string(purchase.Price()) + ", coin " +
-                            PlayerData().Coin().get_str() + ", " + (freeSlot ? "a free slot" : "no free slot") + ")");
+                            PlayerData().Coin().get_str() + ", " + (freeSlot ? "a free slot" : "no free slot") +
+                            (pressable ? "" : ", the spawner button not on screen") + ")");
         }
     }
 }
@@ -476,6 +519,7 @@ std::string SimGame::Dump(std::string_view label) {
     WriteViewKey(writer, "popup", Quill::Navigation::Navigation::Popup());
     WriteViewKey(writer, "overlay", Quill::Navigation::Navigation::Overlay());
     writer.EndObject();
+    WriteTextsAndButtons(writer, _session.World().ActiveScene());
     WriteDebugPanel(writer);
     writer.Key("quitRequested");
     writer.Bool(Engine::Application::IsQuitRequested());

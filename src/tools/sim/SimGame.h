@@ -89,6 +89,7 @@ public:
     static constexpr int CONTINUE_WAIT_FRAMES = 600;        // how long "continue" waits for the level-end button
     static constexpr std::chrono::seconds REMOTE_WAIT{5};   // real time a start waits for the remote file's answer
     static constexpr int64_t CLOCK_START_UNIX = 1704067200; // 2024-01-01 00:00:00 UTC: simulated time 0
+    static constexpr std::string_view SPAWNER_BUTTON = "SpawnerButton"; // what a "buy" step presses
 
     SimGame(const SimOptions& options, std::ostream& err);
     ~SimGame();
