@@ -89,6 +89,25 @@ TEST(SimPlay, ABoughtCharacterOnTheLaneSlotBringsCoinHome) {
     EXPECT_LT(mined["stones"]["0"]["health"].GetDouble(), 10.0) << "the lane's first stone took hits";
 }
 
+// A buy is a press of the spawner button; the dumps show its price label and whether it takes a press, and a buy
+// with the button off screen (the level-end panel covers the game panel) is a failed step naming why.
+TEST(SimPlay, ABuyPressesTheSpawnerButtonWhoseLabelsTheDumpsShow) {
+    Engine::Testing::TempFolder folder;
+    const SimRun run = RunScript(folder.Path(), R"([
+        {"wait": 0.2}, {"dump": "start"}, {"buy": 1}, {"dump": "bought"},
+        {"key": "D"}, {"wait": 1}, {"buy": 1}])");
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.err.find("the spawner button not on screen")) << run.err;
+    const std::vector<rapidjson::Document> lines = run.Lines();
+    const rapidjson::Value& start = DumpNamed(lines, "start");
+    EXPECT_STREQ("0", start["texts"]["SpawnerPriceText"].GetString());
+    EXPECT_TRUE(start["buttons"]["SpawnerButton"].GetBool());
+    const rapidjson::Value& bought = DumpNamed(lines, "bought");
+    EXPECT_STREQ("17", bought["texts"]["SpawnerPriceText"].GetString());
+    EXPECT_EQ(1, bought["spawnerCount"].GetInt());
+    EXPECT_EQ(1, bought["grid"]["0"]["level"].GetInt());
+}
+
 TEST(SimPlay, TheDebugWinThenContinuePlaysTheNextLevelWithNoCoin) {
     Engine::Testing::TempFolder folder;
     const SimRun run = RunScript(folder.Path(), R"([
