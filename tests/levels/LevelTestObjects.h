@@ -78,10 +78,13 @@ public:
     const std::string& LaneId() const override { return _laneId; }
     void SetLaneId(std::string id) override { _laneId = std::move(id); }
     Game::Entities::IGridSlot& GetGridSlot() override { return *_slot; }
+    bool IsPaused() const override { return _paused; }
+    void SetPaused(bool paused) override { _paused = paused; }
 
 private:
     LaneSlot* _slot; // a child of the lane's object, so it lives as long as the lane
     std::string _laneId;
+    bool _paused = false;
 };
 
 template <typename T>

@@ -19,6 +19,9 @@ public:
     virtual const std::string& LaneId() const = 0;
     virtual void SetLaneId(std::string id) = 0;
     virtual IGridSlot& GetGridSlot() = 0;
+    // A paused lane sends no miners until resumed; the one out finishes its trip.
+    virtual bool IsPaused() const = 0;
+    virtual void SetPaused(bool paused) = 0;
 };
 
 } // namespace Game::Entities

@@ -50,8 +50,8 @@ public:
     // The lane's own slot, set by the template (a component on the lane's object tree).
     void SetGridSlot(IGridSlot* slot) { _gridSlot = slot; }
 
-    bool IsPaused() const { return _isPaused; }
-    void SetPaused(bool paused) { _isPaused = paused; }
+    bool IsPaused() const override { return _isPaused; }
+    void SetPaused(bool paused) override { _isPaused = paused; }
 
     // Called by miners: nothing is left to mine; the lane sends no more miners.
     void OnLaneCleared() { _isLaneCleared = true; }
