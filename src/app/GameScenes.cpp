@@ -144,6 +144,9 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene, const Installers::GameScen
         contextObject.AddComponent<Installers::GameSceneInstaller>(references, settings));
     contextObject.SetActive(true);
     StartInstallation(scene, *objects.sceneContext);
+    if (settings.tutorial) {
+        objects.tutorial = UI::BuildTutorial(world, objects.ui);
+    }
     return objects;
 }
 

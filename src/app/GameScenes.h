@@ -6,6 +6,7 @@
 #include "app/IntroSceneInstaller.h"
 #include "game/input/GameInput.h"
 #include "ui/game/GameSceneUi.h"
+#include "ui/tutorial/TutorialBuilder.h"
 
 namespace Engine {
 class Camera;
@@ -49,6 +50,7 @@ struct GameSceneObjects {
     Controllers::GameController* gameController = nullptr;
     DependencyInjection::SceneContext* sceneContext = nullptr;
     UI::GameSceneUi ui;
+    UI::TutorialObjects tutorial;               // built once the installers ran
     const Models::GameTables* tables = nullptr; // the session's, as the scene loaded them
     const Models::UpgradeDataContainer* upgradeData = nullptr;
 };

@@ -106,6 +106,7 @@ void GameSession::RegisterScenes() {
         settings.seed = _options.seed;
         settings.analyticsSink = _options.analyticsSink;
         settings.timeStampClock = _options.timeStampClock;
+        settings.tutorial = _options.tutorial;
         _gameScene = BuildGameScene(scene, settings);
     });
 }

@@ -36,6 +36,7 @@ struct GameOptions {
     AnalyticSystem::IAnalyticsEventSink* analyticsSink = nullptr;
     std::function<std::string()> timeStampClock; // analytics time stamps; none: the local wall clock
     Installers::IntroSceneSettings intro;        // the attribution settings; remoteFile fills its remote file
+    bool tutorial = false;  // the first-time tutorial runs (see Installers::GameSceneSettings::tutorial)
     bool skipIntro = false; // start in the game scene, which then stands in for what the intro registers
 };
 

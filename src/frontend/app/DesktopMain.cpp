@@ -63,6 +63,7 @@ int Play(const DesktopOptions& options, std::ostream& err) {
     game.dataDir = options.DataDir.value_or(std::filesystem::path());
     game.assetsDir = options.AssetsDir.value_or(std::filesystem::path());
     game.seed = options.Seed;
+    game.tutorial = options.Tutorial;
 
     ProblemsToStandardError problems(err);
     std::optional<InteractiveGame> played;
@@ -103,6 +104,7 @@ int RunScripted(const DesktopOptions& options, std::ostream& out, std::ostream& 
     sim.dataDir = options.DataDir;
     sim.assetsDir = options.AssetsDir;
     sim.seed = options.Seed;
+    sim.tutorial = options.Tutorial;
     sim.pace = options.Pace;
     sim.quiet = options.Quiet;
     WindowedGame windowed(*shell, sim, err);

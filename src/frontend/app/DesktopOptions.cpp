@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& value) {
 
 std::string_view DesktopUsage() {
     return "usage: glimmet [--data-dir DIR] [--assets DIR] [--seed N] [--screen WxH] [--fullscreen] [--font FILE]\n"
-           "               [--software] [--fixed-screen WxH] [--mute]\n"
+           "               [--software] [--fixed-screen WxH] [--mute] [--tutorial]\n"
            "               [--script FILE] [--frames N] [--screenshot FILE] [--pace X] [--quiet]\n"
            "       glimmet [--screen WxH] [--software] --bench\n"
            "       glimmet --help\n"
@@ -38,6 +38,7 @@ std::string_view DesktopUsage() {
            "  --software           draw with SDL's software renderer\n"
            "  --fixed-screen WxH   keep the game's screen at this size, scaled into the window\n"
            "  --mute               no sound\n"
+           "  --tutorial           the first-time tutorial runs (built, off by default for now)\n"
            "  --script FILE        play glimmet-sim's script steps in the window, 60 frames to a second of game\n"
            "                       time, each frame drawn; dumps print as JSON lines; then exit\n"
            "  --frames N           then run N more frames, and exit\n"
@@ -86,6 +87,10 @@ std::optional<DesktopOptions> ParseDesktopArguments(const std::vector<std::strin
         }
         if (arg == "--quiet") {
             options.Quiet = true;
+            continue;
+        }
+        if (arg == "--tutorial") {
+            options.Tutorial = true;
             continue;
         }
         if (arg != "--data-dir" && arg != "--assets" && arg != "--seed" && arg != "--script" && arg != "--frames" &&

@@ -46,6 +46,7 @@
 #include "ui/navigation/PanelManager.h"
 #include "ui/navigation/PopupManager.h"
 #include "ui/navigation/ViewTypes.h"
+#include "ui/tutorial/TutorialOverlay.h"
 
 namespace Game::Sim {
 
@@ -226,6 +227,7 @@ void SimGame::Start() {
         game.assetsDir = *_options.assetsDir;
     }
     game.seed = _options.seed;
+    game.tutorial = _options.tutorial;
     game.remoteFile = _options.remoteFile;
     game.screen = {static_cast<float>(_options.screenWidth), static_cast<float>(_options.screenHeight)};
     game.analyticsSink = &_analytics;
@@ -512,6 +514,12 @@ std::string SimGame::Dump(std::string_view label) {
     writer.Int(player.TutorialStep());
     writer.Key("timeScale");
     writer.Double(static_cast<double>(_session.World().GetTime().TimeScale()));
+    writer.Key("tutorialText");
+    {
+        const App::GameSceneObjects* scene = _session.GameScene();
+        const UI::TutorialOverlay* overlay = scene ? scene->tutorial.overlay : nullptr;
+        WriteString(writer, overlay ? overlay->ShownText() : std::string());
+    }
 
     writer.Key("views");
     writer.StartObject();
