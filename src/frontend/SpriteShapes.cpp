@@ -108,8 +108,8 @@ void Gem(const SquareFit& fit, std::vector<SpriteLayer>& out) {
 void Hand(const SquareFit& fit, std::vector<SpriteLayer>& out) {
     const Color skin = Color::FromHex(0xffd9b8);
     out.push_back({Disc({0.5f, 0.3f}, 0.26f, fit), skin});
-    out.push_back({Box({0.42f, 0.4f}, {0.58f, 0.95f}, fit), skin});
-    out.push_back({Disc({0.5f, 0.93f}, 0.08f, fit), skin});
+    out.push_back({Box({0.42f, 0.4f}, {0.58f, 0.9f}, fit), skin});
+    out.push_back({Disc({0.5f, 0.9f}, 0.08f, fit), skin}); // the fingertip, inside the top edge
 }
 
 void Lock(const SquareFit& fit, std::vector<SpriteLayer>& out) {
@@ -235,7 +235,7 @@ void DoubleChevron(const SquareFit& fit, std::vector<SpriteLayer>& out) {
 void Pickaxe(const SquareFit& fit, std::vector<SpriteLayer>& out) {
     out.push_back({Bar({0.14f, 0.14f}, {0.7f, 0.7f}, 0.055f, fit), Color::FromHex(0xa8743f)});
     // The head bows away from the handle: an arc about a point further down the handle.
-    Band({0.38f, 0.38f}, 0.33f, 0.47f, 45 - 58, 45 + 58, 12, 0.8f, Color::FromHex(0xc9d1db), fit, out);
+    Band({0.38f, 0.38f}, 0.31f, 0.48f, 45 - 58, 45 + 58, 12, 0.75f, Color::FromHex(0xc9d1db), fit, out);
     out.push_back({Box({0.62f, 0.62f}, {0.73f, 0.73f}, fit), Color::FromHex(0x7b8494)}); // where head meets handle
 }
 
@@ -254,8 +254,8 @@ void CoinStack(const SquareFit& fit, std::vector<SpriteLayer>& out) {
     };
     for (int i = 0; i < 3; ++i) {
         const float top = 0.43f + THICK * static_cast<float>(i);
-        const float x = 0.5f + (i == 1 ? 0.04f : 0.0f); // a little untidy, as stacks are
-        ellipse({x, top - THICK}, edge);
+        const float x = 0.5f + (i == 1 ? 0.04f : 0.0f);      // a little untidy, as stacks are
+        ellipse({x, top - THICK}, Color::FromHex(0x9a6410)); // its lower rim parts it from the coin below
         out.push_back({Box({x - HALF_WIDTH, top - THICK}, {x + HALF_WIDTH, top}, fit), edge});
         ellipse({x, top}, i == 2 ? face : Color::FromHex(0xf0b92e));
     }
