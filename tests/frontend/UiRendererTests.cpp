@@ -197,6 +197,82 @@ TEST_F(UiDrawing, NamedSpritesHaveTheirShapes) {
     EXPECT_TRUE(Same(image.At(disc.X0 + 2, disc.Y0 + 2), BLACK));
 }
 
+struct IconCase {
+    const char* Sprite;
+    Vector2 Lit;   // unit square point (u right, v up) the picture covers
+    Vector2 Clear; // one it leaves clear although a plain rounded box would cover it
+    bool Plain;    // white pieces only, so the image's colour shows as it is
+};
+
+// Every picture the game names draws inside its rectangle with its own outline, not as the rounded box that names
+// without a picture get.
+TEST_F(UiDrawing, EveryIconTheGameNamesHasItsOwnShape) {
+    const IconCase cases[] = {
+        {"icon_settings", {0.94f, 0.5f}, {0.5f, 0.5f}, true},           // a tooth; the hole
+        {"icon_settings", {0.76f, 0.5f}, {0.9f, 0.66f}, true},          // the rim; between two teeth
+        {"icon_settings_pressed", {0.87f, 0.65f}, {0.9f, 0.5f}, false}, // turned by half a tooth
+        {"icon_settings_pressed", {0.74f, 0.5f}, {0.5f, 0.5f}, false},
+        {"icon_sound", {0.2f, 0.5f}, {0.75f, 0.5f}, true},   // the magnet; between the waves
+        {"icon_sound", {0.82f, 0.5f}, {0.12f, 0.88f}, true}, // the outer wave
+        {"icon_haptic", {0.35f, 0.5f}, {0.5f, 0.5f}, true},  // the frame; the screen
+        {"icon_haptic", {0.9f, 0.5f}, {0.84f, 0.84f}, true}, // a vibration mark
+        {"icon_off", {0.5f, 0.5f}, {0.84f, 0.84f}, true},    // the slash; off it
+        {"icon_off", {0.2f, 0.8f}, {0.16f, 0.16f}, true},
+        {"icon_buff_speed", {0.78f, 0.5f}, {0.35f, 0.5f}, false},  // a tip; inside the first chevron
+        {"icon_buff_dig", {0.3f, 0.3f}, {0.12f, 0.88f}, false},    // the handle; beyond the head's end
+        {"icon_buff_dig", {0.68f, 0.68f}, {0.7f, 0.3f}, false},    // where head meets handle; below the blade
+        {"icon_buff_income", {0.5f, 0.5f}, {0.5f, 0.9f}, false},   // the stack; above it
+        {"icon_upgrade_arrow", {0.5f, 0.3f}, {0.15f, 0.2f}, true}, // the shaft; beside it
+        {"icon_upgrade_arrow", {0.5f, 0.9f}, {0.12f, 0.9f}, true},
+        {"circle", {0.5f, 0.5f}, {0.1f, 0.1f}, true},
+        {"icon_coin", {0.5f, 0.5f}, {0.1f, 0.9f}, false},
+        {"icon_gem", {0.5f, 0.5f}, {0.1f, 0.1f}, false},
+        {"tap_hand_0", {0.5f, 0.3f}, {0.1f, 0.9f}, false},
+    };
+    constexpr Color TINT = Color::FromHex(0x40c0ff);
+    Engine::GameObject& element = _ui.Element("Icon", {0, 0}, {300, 300});
+    auto& image = element.AddComponent<Engine::UI::Image>();
+    image.SetColor(TINT);
+    const Box box = DrawnBox(element, _shell->Mapping());
+    const auto at = [&](const PixelImage& drawn, Vector2 p) {
+        return drawn.At(box.X0 + static_cast<int>(p.x * static_cast<float>(box.X1 - box.X0)),
+                        box.Y1 - 1 - static_cast<int>(p.y * static_cast<float>(box.Y1 - box.Y0)));
+    };
+    image.SetSprite("rounded");
+    const PixelImage plainBox = Draw();
+    const int boxPixels = CountIn(plainBox, box, NotBlack);
+    for (const IconCase& row : cases) {
+        SCOPED_TRACE(std::string(row.Sprite) + " at " + std::to_string(row.Lit.x) + ", " + std::to_string(row.Lit.y));
+        ASSERT_FALSE(Same(at(plainBox, row.Clear), BLACK)); // the clear point is one a box covers
+        image.SetSprite(row.Sprite);
+        const PixelImage drawn = Draw();
+        const int inside = CountIn(drawn, box, NotBlack);
+        EXPECT_EQ(CountPixels(drawn, 0, 0, drawn.Width, drawn.Height, NotBlack), inside);
+        EXPECT_GT(inside, box.Area() / 8);
+        EXPECT_LT(inside, boxPixels * 9 / 10);
+        const SDL_Color lit = at(drawn, row.Lit);
+        EXPECT_FALSE(Same(lit, BLACK)) << Describe(lit);
+        if (row.Plain) {
+            EXPECT_TRUE(Near(lit, TINT, 2)) << Describe(lit);
+        }
+        EXPECT_TRUE(Same(at(drawn, row.Clear), BLACK)) << Describe(at(drawn, row.Clear));
+    }
+}
+
+// An icon fills as any image does: half the gear from the left keeps its left tooth and loses its right one.
+TEST_F(UiDrawing, AnIconRespectsItsFillAmount) {
+    Engine::GameObject& element = _ui.Element("Icon", {0, 0}, {300, 300});
+    auto& image = element.AddComponent<Engine::UI::Image>("icon_settings");
+    image.SetFillMethod(FillMethod::Horizontal);
+    image.SetFillOrigin(FillOrigin::Left);
+    image.SetFillAmount(0.5f);
+    const PixelImage drawn = Draw();
+    const Box box = DrawnBox(element, _shell->Mapping());
+    const int y = (box.Y0 + box.Y1) / 2;
+    EXPECT_TRUE(Near(drawn.At(box.X0 + (box.X1 - box.X0) * 6 / 100, y), Color::White(), 1));
+    EXPECT_EQ(CountIn(drawn, {(box.X0 + box.X1) / 2 + 1, box.Y0, box.X1, box.Y1}, NotBlack), 0);
+}
+
 TEST_F(UiDrawing, AnInlineSpriteTagDrawsItsPictureInTheText) {
     Engine::GameObject& label = _ui.Element("Price", {0, 0}, {600, 160});
     label.AddComponent<Engine::UI::Text>("<sprite=0>").SetFontSize(120);
