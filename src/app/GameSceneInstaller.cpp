@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameConfig.h"
 #include "app/GameController.h"
 #include "app/IntroSceneInstaller.h"
@@ -28,6 +27,7 @@
 #include "game/tables/BreakableStatContainer.h"
 #include "game/tables/CharacterStatContainer.h"
 #include "game/tables/EconomyContainer.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/UpgradeController.h"
 #include "game/upgrades/UpgradeDataContainer.h"
 #include "services/ads/InGameTimeCounter.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace DependencyInjection {
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/TypeName.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace EventSystem {
 

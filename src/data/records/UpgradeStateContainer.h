@@ -6,8 +6,8 @@
 
 #include "data/interfaces/IObservableModel.h"
 #include "data/records/UpgradeState.h"
-#include "util/json/JsonFields.h"
 #include "util/OrderedDictionary.h"
+#include "util/json/JsonFields.h"
 
 namespace Game::Scripts::Core::Models {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "engine/core/ListenerList.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector.h"
-#include "engine/core/ListenerList.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace Engine::UI {

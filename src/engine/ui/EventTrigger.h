@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/input/Input.h"
 #include "engine/core/ListenerList.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace Engine::UI {
