@@ -4,11 +4,23 @@
 
 namespace DependencyInjection {
 
+void InjectionList::Inject(const Entry& entry, const DependencyContainer& container) const {
+    ServiceRef value;
+    container.TryToResolve(entry.Type, value, entry.Id);
+    entry.Store(entry.Field, value);
+}
+
 void InjectionList::InjectFrom(const DependencyContainer& container) const {
     for (const Entry& entry : _entries) {
-        ServiceRef value;
-        container.TryToResolve(entry.Type, value, entry.Id);
-        entry.Store(entry.Field, value);
+        Inject(entry, container);
+    }
+}
+
+void InjectionList::InjectMissingFrom(const DependencyContainer& container) const {
+    for (const Entry& entry : _entries) {
+        if (entry.Empty(entry.Field)) {
+            Inject(entry, container);
+        }
     }
 }
 
@@ -16,6 +28,12 @@ void InjectFields(IInjectable& target, const DependencyContainer& container) {
     InjectionList list;
     target.DeclareInjections(list);
     list.InjectFrom(container);
+}
+
+void InjectMissingFields(IInjectable& target, const DependencyContainer& container) {
+    InjectionList list;
+    target.DeclareInjections(list);
+    list.InjectMissingFrom(container);
 }
 
 } // namespace DependencyInjection

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/di/DependencyContainer.h"
+#include "core/di/IInjectable.h"
 #include "core/events/EventBus.h"
 #include "core/pool/BasicPoolObject.h"
 #include "core/pool/IPoolManager.h"
@@ -79,16 +80,7 @@ void CurrencyElement::SetParts(const Parts& parts) {
 }
 
 void CurrencyElement::ResolveServices() {
-    auto& container = DependencyInjection::DependencyContainer::Instance();
-    if (!_playerData) {
-        _playerData = container.Resolve<Scripts::Core::Interfaces::IPlayerData>();
-    }
-    if (!_eventBus) {
-        _eventBus = container.Resolve<EventSystem::EventBus>();
-    }
-    if (!_poolManager) {
-        _poolManager = container.Resolve<PoolSystem::IPoolManager>();
-    }
+    DependencyInjection::InjectMissingFields(*this, DependencyInjection::DependencyContainer::Instance());
 }
 
 void CurrencyElement::Awake() {

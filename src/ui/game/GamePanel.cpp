@@ -1,6 +1,7 @@
 #include "ui/game/GamePanel.h"
 
 #include "core/di/DependencyContainer.h"
+#include "core/di/IInjectable.h"
 #include "core/events/EventBus.h"
 #include "data/player/IPlayerData.h"
 #include "data/player/PrefKeys.h"
@@ -39,16 +40,7 @@ void GamePanel::ResolveServices() {
         return;
     }
     _servicesResolved = true;
-    auto& container = DependencyInjection::DependencyContainer::Instance();
-    if (!_eventBus) {
-        _eventBus = container.Resolve<EventSystem::EventBus>();
-    }
-    if (!_playerData) {
-        _playerData = container.Resolve<Scripts::Core::Interfaces::IPlayerData>();
-    }
-    if (!_upgradeController) {
-        _upgradeController = container.Resolve<Controllers::UpgradeController>();
-    }
+    DependencyInjection::InjectMissingFields(*this, DependencyInjection::DependencyContainer::Instance());
 }
 
 void GamePanel::SetParts(const Parts& parts) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/di/DependencyContainer.h"
+#include "core/di/IInjectable.h"
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
 #include "data/player/IPlayerData.h"
@@ -27,13 +28,7 @@ void LevelEndPanel::ResolveServices() {
         return;
     }
     _servicesResolved = true;
-    auto& container = DependencyInjection::DependencyContainer::Instance();
-    if (!_playerData) {
-        _playerData = container.Resolve<Scripts::Core::Interfaces::IPlayerData>();
-    }
-    if (!_eventBus) {
-        _eventBus = container.Resolve<EventSystem::EventBus>();
-    }
+    DependencyInjection::InjectMissingFields(*this, DependencyInjection::DependencyContainer::Instance());
 }
 
 void LevelEndPanel::SetParts(const Parts& parts) {

@@ -1,6 +1,7 @@
 #include "ui/game/MainPanel.h"
 
 #include "core/di/DependencyContainer.h"
+#include "core/di/IInjectable.h"
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
 #include "data/player/IPlayerData.h"
@@ -21,16 +22,7 @@ void MainPanel::ResolveServices() {
         return;
     }
     _servicesResolved = true;
-    auto& container = DependencyInjection::DependencyContainer::Instance();
-    if (!_eventBus) {
-        _eventBus = container.Resolve<EventSystem::EventBus>();
-    }
-    if (!_inputSystem) {
-        _inputSystem = container.Resolve<Input::IInputSystem>();
-    }
-    if (!_playerData) {
-        _playerData = container.Resolve<Scripts::Core::Interfaces::IPlayerData>();
-    }
+    DependencyInjection::InjectMissingFields(*this, DependencyInjection::DependencyContainer::Instance());
 }
 
 void MainPanel::Open(const Quill::Navigation::ViewParamsPtr& viewParams) {

@@ -211,3 +211,28 @@ TEST_F(AutoInjectorTest, AnObjectThatWasNeverActiveIsFilledWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+// Components that look their services up on first use keep what an injector filled and fill only the rest.
+TEST(InjectMissingFields, FillsOnlyTheFieldsStillNull) {
+    DependencyContainer& container = DependencyContainer::Instance();
+    container.Clear();
+    Bus registeredBus;
+    Store store;
+    LevelList levels;
+    container.Register<Bus>(registeredBus);
+    container.Register<IStore>(store);
+    container.Register(levels, "AllLevelDataList");
+
+    Listener listener;
+    Bus earlierBus;
+    listener._bus = &earlierBus;
+    InjectMissingFields(listener, container);
+    EXPECT_EQ(&earlierBus, listener._bus);
+    EXPECT_EQ(&store, listener._store);
+    EXPECT_EQ(&levels, listener._levels);
+    container.Clear();
+}
+
+} // namespace
