@@ -41,7 +41,7 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
 std::string_view Usage() {
     return "usage: glimmet-sim [--data-dir DIR] [--assets DIR] [--seed N] [--remote FILE] [--screen WxH] [--pace X]\n"
            "                   (--script FILE | --bot [--levels N] [--minutes M]) [--analytics FILE] [--quiet]\n"
-           "                   [--tutorial]\n"
+           "                   [--no-tutorial]\n"
            "       glimmet-sim [--data-dir DIR] --dump-prefs\n"
            "       glimmet-sim --help\n"
            "\n"
@@ -59,7 +59,8 @@ std::string_view Usage() {
            "  --minutes M       the bot stops after M minutes of game time (default 60)\n"
            "  --analytics FILE  analytics events as JSON lines\n"
            "  --quiet           no warnings or errors of the game on stderr\n"
-           "  --tutorial        the first-time tutorial runs (it is built but off by default for now)\n"
+           "  --no-tutorial     start as a player who finished the first-time tutorial (a fresh data folder gets its\n"
+           "                    last step; a step stored by an earlier run stays); the bot always starts so\n"
            "  --dump-prefs      print every stored key and value as one JSON object\n"
            "Exit status: 0 done, 1 a step failed, 2 a bad argument or file.\n";
 }
@@ -88,8 +89,8 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
             help = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg == "--tutorial") {
-            options.tutorial = true;
+        } else if (arg == "--no-tutorial") {
+            options.tutorial = false;
         } else if (arg == "--bot") {
             bot = true;
         } else if (arg == "--dump-prefs") {
