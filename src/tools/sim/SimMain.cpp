@@ -47,10 +47,7 @@ int RunScript(const SimOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
-    // The bot plays as a player who finished the tutorial: it knows nothing of the hints or the frozen time.
-    SimOptions botOptions = options;
-    botOptions.tutorial = false;
-    SimGame game(botOptions, err);
+    SimGame game(options, err);
     const auto wallStart = std::chrono::steady_clock::now();
     Bot::Result result;
     try {

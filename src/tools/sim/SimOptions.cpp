@@ -53,14 +53,15 @@ std::string_view Usage() {
            "  --screen WxH      screen size in pixels (default 1080x1920)\n"
            "  --pace X          frames at X times real time (default: as fast as possible)\n"
            "  --script FILE     a JSON array of steps; each dump step prints one JSON line\n"
-           "  --bot             a player that buys, merges, places, upgrades and continues; one progress line per\n"
-           "                    level on stderr, then a JSON summary and a timing line on stdout\n"
+           "  --bot             a player that follows the tutorial's hints, buys, merges, places, upgrades and\n"
+           "                    continues; one progress line per level on stderr, then a JSON summary and a\n"
+           "                    timing line on stdout\n"
            "  --levels N        the bot stops after N finished levels\n"
            "  --minutes M       the bot stops after M minutes of game time (default 60)\n"
            "  --analytics FILE  analytics events as JSON lines\n"
            "  --quiet           no warnings or errors of the game on stderr\n"
            "  --no-tutorial     start as a player who finished the first-time tutorial (a fresh data folder gets its\n"
-           "                    last step; a step stored by an earlier run stays); the bot always starts so\n"
+           "                    last step; a step stored by an earlier run stays)\n"
            "  --dump-prefs      print every stored key and value as one JSON object\n"
            "Exit status: 0 done, 1 a step failed, 2 a bad argument or file.\n";
 }
