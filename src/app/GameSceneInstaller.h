@@ -59,9 +59,8 @@ struct GameSceneSettings {
     AnalyticSystem::IAnalyticsEventSink* analyticsSink = nullptr;
     // The local time analytics records are stamped with; none for the wall clock. A simulation gives its own.
     std::function<std::string()> timeStampClock;
-    // The first-time tutorial is built into the scene. Off until the harnesses that start from a fresh save (the
-    // runner's scripts and bot, the play tests) play through it or start as a player who finished it.
-    bool tutorial = false;
+    // The first-time tutorial is built into the scene. Off for a run that starts as a player who finished it.
+    bool tutorial = true;
 };
 
 // Installs the game scene: the player data, the pools, the event bus, the tables, the level analytics, the upgrade

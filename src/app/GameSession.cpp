@@ -7,6 +7,8 @@
 #include "core/di/DependencyContainer.h"
 #include "core/pool/PoolContainer.h"
 #include "data/PrefsManager.h"
+#include "data/player/PlayerData.h"
+#include "data/player/PrefKeys.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -86,6 +88,10 @@ void GameSession::Start(const GameOptions& options) {
     ResetProcessState();
     Engine::Application::Reset();
     Engine::Preferences::SetCurrent(store);
+    if (!_options.tutorial && !store->HasKey(Scripts::Core::Models::PrefKeys::TutorialStep)) {
+        store->SetInt(Scripts::Core::Models::PrefKeys::TutorialStep,
+                      Scripts::Core::Models::PlayerData::LAST_TUTORIAL_STEP);
+    }
     LevelSystem::LevelData::RegisterLoader();
     PoolSystem::PoolContainer::RegisterLoader();
     RegisterPrefabs();

@@ -36,7 +36,9 @@ struct GameOptions {
     AnalyticSystem::IAnalyticsEventSink* analyticsSink = nullptr;
     std::function<std::string()> timeStampClock; // analytics time stamps; none: the local wall clock
     Installers::IntroSceneSettings intro;        // the attribution settings; remoteFile fills its remote file
-    bool tutorial = false;  // the first-time tutorial runs (see Installers::GameSceneSettings::tutorial)
+    // The first-time tutorial runs. Off: the run starts as a player who finished it; a fresh store gets the last
+    // tutorial step (a step stored by an earlier run stays) and the tutorial is not built into the game scene.
+    bool tutorial = true;
     bool skipIntro = false; // start in the game scene, which then stands in for what the intro registers
 };
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameController.h"
 #include "app/GameScenes.h"
 #include "app/GameSession.h"
@@ -45,6 +44,7 @@
 #include "game/stones/BreakableController.h"
 #include "game/stones/EndStone.h"
 #include "game/tables/GameTables.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/UpgradeController.h"
 #include "levels/LevelController.h"
 #include "levels/LevelLoader.h"
@@ -71,6 +71,7 @@ public:
         options.assetsDir = GLIMMET_SOURCE_DIR "/assets";
         options.store = store ? store : &_ownStore;
         options.analyticsSink = &_analytics;
+        options.tutorial = false; // these sessions play as a player who finished the tutorial
         _session.Start(options);
         for (int i = 0; i < STARTUP_FRAMES && !_session.GameScene(); ++i) {
             _session.Frame(FRAME);

@@ -165,6 +165,7 @@ int DesktopBench::Run(const DesktopOptions& options, std::ostream& out, std::ost
     sim.assetsDir = options.AssetsDir;
     sim.seed = options.Seed;
     sim.quiet = true;
+    sim.tutorial = false; // the measured level is played as by a player who finished the tutorial
     WindowedGame windowed(*shell, sim, err);
     double firstFrameMs = -1;
     windowed.SetFrameDrawn([&firstFrameMs] {

@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& value) {
 
 std::string_view DesktopUsage() {
     return "usage: glimmet [--data-dir DIR] [--assets DIR] [--seed N] [--screen WxH] [--fullscreen] [--font FILE]\n"
-           "               [--software] [--fixed-screen WxH] [--mute] [--tutorial]\n"
+           "               [--software] [--fixed-screen WxH] [--mute] [--no-tutorial]\n"
            "               [--script FILE] [--frames N] [--screenshot FILE] [--pace X] [--quiet]\n"
            "       glimmet [--screen WxH] [--software] --bench\n"
            "       glimmet --help\n"
@@ -38,7 +38,8 @@ std::string_view DesktopUsage() {
            "  --software           draw with SDL's software renderer\n"
            "  --fixed-screen WxH   keep the game's screen at this size, scaled into the window\n"
            "  --mute               no sound\n"
-           "  --tutorial           the first-time tutorial runs (built, off by default for now)\n"
+           "  --no-tutorial        start as a player who finished the first-time tutorial (a fresh data folder\n"
+           "                       gets its last step; a step stored by an earlier run stays)\n"
            "  --script FILE        play glimmet-sim's script steps in the window, 60 frames to a second of game\n"
            "                       time, each frame drawn; dumps print as JSON lines; then exit\n"
            "  --frames N           then run N more frames, and exit\n"
@@ -89,8 +90,8 @@ std::optional<DesktopOptions> ParseDesktopArguments(const std::vector<std::strin
             options.Quiet = true;
             continue;
         }
-        if (arg == "--tutorial") {
-            options.Tutorial = true;
+        if (arg == "--no-tutorial") {
+            options.Tutorial = false;
             continue;
         }
         if (arg != "--data-dir" && arg != "--assets" && arg != "--seed" && arg != "--script" && arg != "--frames" &&

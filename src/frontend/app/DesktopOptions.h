@@ -31,9 +31,9 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> ScriptFile;
     std::optional<int64_t> Frames; // after the script, this many frames of 1/60 s
     std::optional<std::filesystem::path> ScreenshotFile;
-    double Pace = 0;       // scripted frames at this many times real time; 0: as fast as they are drawn
-    bool Quiet = false;    // scripted: no warnings or errors of the game on stderr
-    bool Tutorial = false; // the first-time tutorial runs (built, off by default for now)
+    double Pace = 0;      // scripted frames at this many times real time; 0: as fast as they are drawn
+    bool Quiet = false;   // scripted: no warnings or errors of the game on stderr
+    bool Tutorial = true; // the first-time tutorial runs; --no-tutorial starts as a player who finished it
 };
 
 std::string_view DesktopUsage();

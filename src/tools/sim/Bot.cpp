@@ -6,14 +6,20 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "game/upgrades/CharacterPurchase.h"
+#include "app/GameScenes.h"
+#include "app/GameSession.h"
 #include "data/player/IPlayerData.h"
+#include "data/player/PlayerData.h"
+#include "engine/core/World.h"
 #include "game/grid/IGridItem.h"
 #include "game/grid/IGridSlot.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/UpgradeController.h"
 #include "levels/LevelController.h"
 #include "levels/data/LevelData.h"
 #include "tools/sim/SimGame.h"
+#include "ui/tutorial/TutorialController.h"
+#include "ui/tutorial/TutorialOverlay.h"
 
 namespace Game::Sim {
 
@@ -139,7 +145,59 @@ bool Bot::PromoteOntoLanes() {
     return false;
 }
 
+bool Bot::FollowTutorial() {
+    using Controller = UI::TutorialController;
+    const int32_t step = _game.PlayerData().TutorialStep();
+    const App::GameSceneObjects* scene = _game.Session().GameScene();
+    const UI::TutorialOverlay* overlay = scene ? scene->tutorial.overlay : nullptr;
+    const bool shown = overlay && overlay->IsHandShown();
+    if (!overlay || (step >= Scripts::Core::Models::PlayerData::LAST_TUTORIAL_STEP && !shown)) {
+        return false; // the back button closes the last hint; nothing is left to follow
+    }
+    if (shown) {
+        if (overlay->IsBlocking()) {
+            // Everything but the control under the frame takes no touch: tap it there.
+            const Engine::Vector2 at = overlay->FrameScreenPosition();
+            _game.Press(at);
+            _game.Release(at);
+            return true;
+        }
+        if (overlay->ShownText() == Controller::SLIDE_TEXT) {
+            // The hint's own gesture: upwards on the right half of the screen.
+            const Engine::Vector2 screen = _game.Session().World().ScreenSize();
+            const float x = static_cast<float>(static_cast<int>(screen.x) / 2) * 1.5f;
+            const float halfHeight = static_cast<float>(static_cast<int>(screen.y) / 2);
+            _game.Press({x, halfHeight * 1.2f});
+            for (int i = 1; i <= SimGame::DRAG_STEPS; ++i) {
+                const float t = static_cast<float>(i) / SimGame::DRAG_STEPS;
+                _game.Drag({x, halfHeight * (1.2f - 0.5f * t)});
+            }
+            _game.Release({x, halfHeight * 0.7f});
+            return true;
+        }
+        // Placing and merging: the drag onto the lane the bot makes anyway.
+        PlaceOnLanes();
+        return true;
+    }
+    switch (step) {
+    case 0: // the first hints are shown at the level's start and half a second after the last step
+    case 1:
+    case 3:
+        return true;
+    case 2: // the second miner is bought only when the hint asks for it
+        if (!PlaceOnLanes() && !MergeOnGrid()) {
+            BuyUpgrade();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Bot::Act() {
+    if (FollowTutorial()) {
+        return true;
+    }
     if (PlaceOnLanes() || MergeOnGrid()) {
         return true;
     }

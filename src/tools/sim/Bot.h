@@ -13,6 +13,10 @@ class SimGame;
 // A sensible player, through the same input as a finger: keeps every lane worked by its best characters, merges
 // equal characters (onto the lanes first), buys a character whenever it can afford one and a slot is free, buys the
 // upgrades it can afford, and continues at each level end. One decision every DECISION_SECONDS of game time.
+//
+// A new player's tutorial is played as its hints ask: a hint pointing at a control is tapped where its frame is, the
+// slide hint is slid with its own gesture, and the character is placed or merged when the hint shows it. Until a
+// hint that is on its way shows (the tutorial waits between steps), the bot leaves the step alone.
 class Bot {
 public:
     static constexpr double DECISION_SECONDS = 0.5;
@@ -46,6 +50,8 @@ public:
 
 private:
     bool Act(); // one decision; false when there was nothing to do
+    // The decision while the tutorial runs; false when the bot plays as it would without it.
+    bool FollowTutorial();
     bool PlaceOnLanes();
     bool MergeOnGrid();
     bool BuyUpgrade();

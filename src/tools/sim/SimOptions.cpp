@@ -41,7 +41,7 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
 std::string_view Usage() {
     return "usage: glimmet-sim [--data-dir DIR] [--assets DIR] [--seed N] [--remote FILE] [--screen WxH] [--pace X]\n"
            "                   (--script FILE | --bot [--levels N] [--minutes M]) [--analytics FILE] [--quiet]\n"
-           "                   [--tutorial]\n"
+           "                   [--no-tutorial]\n"
            "       glimmet-sim [--data-dir DIR] --dump-prefs\n"
            "       glimmet-sim --help\n"
            "\n"
@@ -53,13 +53,15 @@ std::string_view Usage() {
            "  --screen WxH      screen size in pixels (default 1080x1920)\n"
            "  --pace X          frames at X times real time (default: as fast as possible)\n"
            "  --script FILE     a JSON array of steps; each dump step prints one JSON line\n"
-           "  --bot             a player that buys, merges, places, upgrades and continues; one progress line per\n"
-           "                    level on stderr, then a JSON summary and a timing line on stdout\n"
+           "  --bot             a player that follows the tutorial's hints, buys, merges, places, upgrades and\n"
+           "                    continues; one progress line per level on stderr, then a JSON summary and a\n"
+           "                    timing line on stdout\n"
            "  --levels N        the bot stops after N finished levels\n"
            "  --minutes M       the bot stops after M minutes of game time (default 60)\n"
            "  --analytics FILE  analytics events as JSON lines\n"
            "  --quiet           no warnings or errors of the game on stderr\n"
-           "  --tutorial        the first-time tutorial runs (it is built but off by default for now)\n"
+           "  --no-tutorial     start as a player who finished the first-time tutorial (a fresh data folder gets its\n"
+           "                    last step; a step stored by an earlier run stays)\n"
            "  --dump-prefs      print every stored key and value as one JSON object\n"
            "Exit status: 0 done, 1 a step failed, 2 a bad argument or file.\n";
 }
@@ -88,8 +90,8 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
             help = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg == "--tutorial") {
-            options.tutorial = true;
+        } else if (arg == "--no-tutorial") {
+            options.tutorial = false;
         } else if (arg == "--bot") {
             bot = true;
         } else if (arg == "--dump-prefs") {

@@ -26,7 +26,7 @@ struct SimOptions {
     std::optional<double> minutes; // the bot stops after this many minutes of game time
     std::optional<std::filesystem::path> analyticsFile;
     bool quiet = false;
-    bool tutorial = false; // the first-time tutorial runs (a script then plays through it)
+    bool tutorial = true; // the first-time tutorial runs; --no-tutorial starts as a player who finished it
 };
 
 // A command line that is not one of the forms of Usage(): the message names the argument and what is wrong.

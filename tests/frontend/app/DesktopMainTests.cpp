@@ -77,9 +77,9 @@ std::vector<std::string> Windowed(std::vector<std::string> args) {
 TEST(DesktopCommandLine, ReadsEveryOptionIntoItsPlace) {
     std::string error;
     const std::optional<DesktopOptions> options = ParseDesktopArguments(
-        {"--data-dir",   "d",          "--assets", "a",        "--seed", "7",        "--screen", "800x600",
-         "--fullscreen", "--software", "--mute",   "--script", "s.json", "--frames", "12",       "--screenshot",
-         "shot.png",     "--pace",     "2",        "--quiet"},
+        {"--data-dir",   "d",          "--assets", "a",        "--seed",       "7",        "--screen", "800x600",
+         "--fullscreen", "--software", "--mute",   "--script", "s.json",       "--frames", "12",       "--screenshot",
+         "shot.png",     "--pace",     "2",        "--quiet",  "--no-tutorial"},
         error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_EQ(options->RunMode, DesktopOptions::Mode::Scripted);
@@ -98,6 +98,8 @@ TEST(DesktopCommandLine, ReadsEveryOptionIntoItsPlace) {
     EXPECT_EQ(options->ScreenshotFile, std::filesystem::path("shot.png"));
     EXPECT_DOUBLE_EQ(options->Pace, 2);
     EXPECT_TRUE(options->Quiet);
+    EXPECT_FALSE(options->Tutorial);
+    EXPECT_TRUE(ParseDesktopArguments({}, error)->Tutorial) << "a new player gets the tutorial";
 
     struct ModeCase {
         std::vector<std::string> Args;
@@ -194,11 +196,11 @@ TEST(DesktopRun, TheWindowAndTheSimulatorReachTheSameStateAfterTheSameScript) {
         {"buy": 1}, {"restart": true}, {"frames": 30}, {"dump": "reopened"}
     ])";
     const std::string file = WriteFile(windowFolder.Path(), "script.json", script).string();
-    const ProgramRun window = RunGlimmet(
-        Windowed({"--data-dir", windowFolder.Path().string(), "--screen", "540x960", "--quiet", "--script", file}));
+    const ProgramRun window = RunGlimmet(Windowed({"--data-dir", windowFolder.Path().string(), "--screen", "540x960",
+                                                   "--quiet", "--no-tutorial", "--script", file}));
     ASSERT_EQ(window.Status, 0) << window.Err;
     const ProgramRun sim = RunSimulator({"--data-dir", simFolder.Path().string(), "--assets", Assets(), "--screen",
-                                         "540x960", "--quiet", "--script", file});
+                                         "540x960", "--quiet", "--no-tutorial", "--script", file});
     ASSERT_EQ(sim.Status, 0) << sim.Err;
     EXPECT_EQ(std::count(window.Out.begin(), window.Out.end(), '\n'), 3);
     EXPECT_EQ(window.Out, sim.Out);

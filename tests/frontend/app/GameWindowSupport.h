@@ -48,6 +48,7 @@ protected:
         sim.dataDir = _folder.Path();
         sim.assetsDir = Assets();
         sim.quiet = true;
+        sim.tutorial = false; // the window is tried by a player who finished the tutorial
         _windowed = std::make_unique<WindowedGame>(*_shell, sim, _err, /*present=*/false);
         Game().Start();
     }

@@ -198,6 +198,14 @@ TEST(SimPlay, TheBotFinishesTheFirstThreeLevelsTheSameWayForTheSameSeed) {
         EXPECT_TRUE(lines[1].HasMember("framesPerWallSecond"));
         EXPECT_EQ(3, std::count(run.err.begin(), run.err.end(), '\n')) << "one progress line per level:\n" << run.err;
         summary = run.out.substr(0, run.out.find('\n'));
+
+        // A new player's bot followed every hint of the tutorial on the way.
+        const SimRun prefs = RunSimWith({"--data-dir", folder.Path().string(), "--dump-prefs"});
+        ASSERT_EQ(0, prefs.status) << prefs.err;
+        rapidjson::Document stored;
+        stored.Parse(prefs.out.c_str());
+        ASSERT_TRUE(stored.IsObject()) << prefs.out;
+        EXPECT_EQ(7, stored["TutorialStep"].GetInt());
     }
     EXPECT_EQ(summaries[0], summaries[1]);
 }

@@ -56,14 +56,22 @@ inline std::filesystem::path WriteFile(const std::filesystem::path& folder, cons
     return file;
 }
 
-// glimmet-sim --script over a data folder, with the repository's assets and no log on stderr.
-inline SimRun RunScript(const std::filesystem::path& dataDir, const std::string& script,
-                        std::vector<std::string> extra = {}) {
+// glimmet-sim --script over a data folder, with the repository's assets and no log on stderr, as a new player: the
+// tutorial runs.
+inline SimRun RunScriptAsNewPlayer(const std::filesystem::path& dataDir, const std::string& script,
+                                   std::vector<std::string> extra = {}) {
     const std::filesystem::path file = WriteFile(dataDir, "script.json", script);
     std::vector<std::string> args{"--data-dir", dataDir.string(), "--assets",   Assets(),
                                   "--quiet",    "--script",       file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunSimWith(args);
+}
+
+// The same as a player who finished the tutorial (--no-tutorial): what the script tries is not held up by hints.
+inline SimRun RunScript(const std::filesystem::path& dataDir, const std::string& script,
+                        std::vector<std::string> extra = {}) {
+    extra.insert(extra.begin(), "--no-tutorial");
+    return RunScriptAsNewPlayer(dataDir, script, std::move(extra));
 }
 
 // The dump with the label, from a run's lines; fails the test when there is none.

@@ -28,6 +28,7 @@ protected:
         Game::App::GameOptions options;
         options.assetsDir = GLIMMET_SOURCE_DIR "/assets";
         options.store = &Store;
+        options.tutorial = false; // the panel is tried by a player who finished the tutorial
         return options;
     }
     // Starts the session and runs frames until the game scene is up.

@@ -127,7 +127,9 @@ TEST_F(ResetPrefsTest, AStoreInMemoryIsWipedWithoutACopy) {
     Session.Quit();
     EXPECT_EQ(0u, Store.Count());
 
-    Start(Options());
+    Game::App::GameOptions newPlayer = Options();
+    newPlayer.tutorial = true; // the wiped store is a first run: the tutorial starts from its first step
+    Start(newPlayer);
     EXPECT_EQ(1, Player().Level());
     EXPECT_EQ(0, Player().TutorialStep());
 }
