@@ -1,11 +1,13 @@
 #include "frontend/app/DesktopMain.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
 
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
 #include "frontend/Shell.h"
 #include "frontend/app/DesktopBench.h"
 #include "frontend/app/DesktopOptions.h"
@@ -16,6 +18,22 @@
 namespace Frontend {
 
 namespace {
+
+bool playing = false; // the player's loop runs (and owns the game's objects)
+
+// A library may end the process with exit() from under the frame loop: the X client library does when the display
+// goes away. The game's objects are still alive then, but the process-wide services the session made are about to be
+// destroyed under them, so the player's values are written at once and the process leaves without those
+// destructors. Registered once the first session is up, so it runs before their destructors would.
+void SaveAndLeaveOnForeignExit() {
+    if (!playing) {
+        return;
+    }
+    Engine::Log::Error("glimmet: the process is being ended from outside the game (the display went away?); the "
+                       "player's values are saved");
+    Engine::Preferences::Current().Flush(Engine::FlushReason::Quit);
+    std::_Exit(1);
+}
 
 constexpr const char* PROGRAM = "glimmet: ";
 constexpr int EXIT_FAILED = 1;
@@ -73,10 +91,14 @@ int Play(const DesktopOptions& options, std::ostream& err) {
         err << PROGRAM << failure.what() << '\n';
         return EXIT_BAD_INPUT;
     }
+    static const bool registered = std::atexit(SaveAndLeaveOnForeignExit) == 0;
+    (void)registered;
+    playing = true;
     while (played->Frame()) {
     }
     const int status = played->ExitCode();
     played.reset();
+    playing = false;
     return status;
 }
 
