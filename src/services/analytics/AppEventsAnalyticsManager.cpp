@@ -3,30 +3,18 @@
 #include <string>
 #include <utility>
 
-#include "services/analytics/AnalyticsEvent.h"
+#include "services/analytics/AnalyticsEventParameters.h"
 
 namespace AnalyticSystem {
 
 namespace {
 
-// level and the counts travel as 32-bit values, the amounts of a transaction as 64-bit ones, the rest as texts.
-AnalyticsParameter Count(const char* name, int32_t value) {
-    return {name, value};
-}
-AnalyticsParameter Amount(const char* name, int64_t value) {
-    return {name, value};
-}
-AnalyticsParameter Text(const char* name, std::string_view value) {
-    return {name, std::string(value)};
-}
+using EventParameters::Send;
 
-void Send(IAnalyticsEventSink& sink, std::string name, std::vector<AnalyticsParameter> parameters) {
-    sink.Write(AnalyticsEvent{std::move(name), std::move(parameters)});
-}
-
-// "<prefix>-Level-<level>" with the level as its one parameter.
+// "<prefix>-Level-<level>" with the level as its one parameter, a 32-bit value.
 void SendLevelEvent(IAnalyticsEventSink& sink, const char* prefix, int32_t level) {
-    Send(sink, std::string(prefix) + "-Level-" + std::to_string(level), {Count("level", level)});
+    Send(sink, std::string(prefix) + "-Level-" + std::to_string(level),
+         {EventParameters::Number<int32_t>("level", level)});
 }
 
 } // namespace
@@ -43,9 +31,8 @@ void AppEventsAnalyticsManager::SendLevelStartEvent(int32_t level, int32_t movem
                                                     int32_t diggingSpeedUpgradeAmount, int32_t incomeUpgradeAmount,
                                                     int32_t gemAmount) {
     Send(_sink, "Start-Level",
-         {Count("level", level), Count("movementSpeedUpgradeAmount", movementSpeedUpgradeAmount),
-          Count("diggingSpeedUpgradeAmount", diggingSpeedUpgradeAmount),
-          Count("incomeUpgradeAmount", incomeUpgradeAmount), Count("gemAmount", gemAmount)});
+         EventParameters::LevelStart<int32_t>(level, movementSpeedUpgradeAmount, diggingSpeedUpgradeAmount,
+                                              incomeUpgradeAmount, gemAmount));
 }
 
 void AppEventsAnalyticsManager::SendLevelCompletedEvent(
@@ -54,13 +41,10 @@ void AppEventsAnalyticsManager::SendLevelCompletedEvent(
     int32_t upgradeButtonPressCount, int32_t coinAmount, int32_t gemAmount, int32_t mergeCount,
     std::string_view levelStartedAt, std::string_view levelCompletedAt) {
     Send(_sink, "Completed-Level",
-         {Count("level", level), Count("brokenGlimmetsAmount", brokenGlimmetsAmount),
-          Count("collectedGemCount", collectedGemCount), Count("spawnCount", spawnCount),
-          Count("movementSpeedUpgradeCount", movementSpeedUpgradeCount),
-          Count("diggingSpeedUpgradeCount", diggingSpeedUpgradeCount), Count("incomeUpgradeCount", incomeUpgradeCount),
-          Count("upgradeButtonPressCount", upgradeButtonPressCount), Count("coinAmount", coinAmount),
-          Count("gemAmount", gemAmount), Count("mergeCount", mergeCount), Text("levelStartedAt", levelStartedAt),
-          Text("levelCompletedAt", levelCompletedAt)});
+         EventParameters::LevelCompleted<int32_t>(level, brokenGlimmetsAmount, collectedGemCount, spawnCount,
+                                                  movementSpeedUpgradeCount, diggingSpeedUpgradeCount,
+                                                  incomeUpgradeCount, upgradeButtonPressCount, coinAmount, gemAmount,
+                                                  mergeCount, levelStartedAt, levelCompletedAt));
 }
 
 void AppEventsAnalyticsManager::SendLevelFailEvent(int32_t level) {
@@ -70,8 +54,7 @@ void AppEventsAnalyticsManager::SendLevelFailEvent(int32_t level) {
 void AppEventsAnalyticsManager::SendTransactionEvent(int32_t level, std::string_view type, int64_t amount,
                                                      int64_t finalAmount, std::string_view source) {
     Send(_sink, "Transaction_" + std::string(source),
-         {Count("level", level), Text("type", type), Amount("amount", amount), Amount("finalAmount", finalAmount),
-          Text("source", source)});
+         EventParameters::Transaction<int32_t>(level, type, amount, finalAmount, source));
 }
 
 void AppEventsAnalyticsManager::SendInterstitialStartedEvent(int32_t level) {

@@ -3,26 +3,17 @@
 #include <string>
 #include <utility>
 
-#include "services/analytics/AnalyticsEvent.h"
+#include "services/analytics/AnalyticsEventParameters.h"
 
 namespace AnalyticSystem {
 
 namespace {
 
-// Integers travel as 64-bit values, texts as texts.
-AnalyticsParameter Number(const char* name, int64_t value) {
-    return {name, value};
-}
-AnalyticsParameter Text(const char* name, std::string_view value) {
-    return {name, std::string(value)};
-}
+using EventParameters::Send;
 
-void Send(IAnalyticsEventSink& sink, std::string name, std::vector<AnalyticsParameter> parameters) {
-    sink.Write(AnalyticsEvent{std::move(name), std::move(parameters)});
-}
-
+// The level as the one parameter, a 64-bit value.
 void SendLevelOnly(IAnalyticsEventSink& sink, const char* name, int32_t level) {
-    Send(sink, name, {Number("level", level)});
+    Send(sink, name, {EventParameters::Number<int64_t>("level", level)});
 }
 
 } // namespace
@@ -31,9 +22,8 @@ void ServiceAnalyticsManager::SendLevelStartEvent(int32_t level, int32_t movemen
                                                   int32_t diggingSpeedUpgradeAmount, int32_t incomeUpgradeAmount,
                                                   int32_t gemAmount) {
     Send(_sink, "level_started",
-         {Number("level", level), Number("movementSpeedUpgradeAmount", movementSpeedUpgradeAmount),
-          Number("diggingSpeedUpgradeAmount", diggingSpeedUpgradeAmount),
-          Number("incomeUpgradeAmount", incomeUpgradeAmount), Number("gemAmount", gemAmount)});
+         EventParameters::LevelStart<int64_t>(level, movementSpeedUpgradeAmount, diggingSpeedUpgradeAmount,
+                                              incomeUpgradeAmount, gemAmount));
 }
 
 void ServiceAnalyticsManager::SendLevelCompletedEvent(
@@ -42,13 +32,10 @@ void ServiceAnalyticsManager::SendLevelCompletedEvent(
     int32_t upgradeButtonPressCount, int32_t coinAmount, int32_t gemAmount, int32_t mergeCount,
     std::string_view levelStartedAt, std::string_view levelCompletedAt) {
     Send(_sink, "level_completed",
-         {Number("level", level), Number("brokenGlimmetsAmount", brokenGlimmetsAmount),
-          Number("collectedGemCount", collectedGemCount), Number("spawnCount", spawnCount),
-          Number("movementSpeedUpgradeCount", movementSpeedUpgradeCount),
-          Number("diggingSpeedUpgradeCount", diggingSpeedUpgradeCount),
-          Number("incomeUpgradeCount", incomeUpgradeCount), Number("upgradeButtonPressCount", upgradeButtonPressCount),
-          Number("coinAmount", coinAmount), Number("gemAmount", gemAmount), Number("mergeCount", mergeCount),
-          Text("levelStartedAt", levelStartedAt), Text("levelCompletedAt", levelCompletedAt)});
+         EventParameters::LevelCompleted<int64_t>(level, brokenGlimmetsAmount, collectedGemCount, spawnCount,
+                                                  movementSpeedUpgradeCount, diggingSpeedUpgradeCount,
+                                                  incomeUpgradeCount, upgradeButtonPressCount, coinAmount, gemAmount,
+                                                  mergeCount, levelStartedAt, levelCompletedAt));
 }
 
 void ServiceAnalyticsManager::SendLevelFailEvent(int32_t level) {
@@ -58,8 +45,7 @@ void ServiceAnalyticsManager::SendLevelFailEvent(int32_t level) {
 void ServiceAnalyticsManager::SendTransactionEvent(int32_t level, std::string_view type, int64_t amount,
                                                    int64_t finalAmount, std::string_view source) {
     Send(_sink, "transaction_" + std::string(source),
-         {Number("level", level), Text("type", type), Number("amount", amount), Number("finalAmount", finalAmount),
-          Text("source", source)});
+         EventParameters::Transaction<int64_t>(level, type, amount, finalAmount, source));
 }
 
 void ServiceAnalyticsManager::SendInterstitialStartedEvent(int32_t level) {

@@ -48,15 +48,8 @@ struct ServiceRemoteData::Flow {
 };
 
 ServiceRemoteData::ServiceRemoteData(RemoteConfig::RemoteConfigService* service, RemoteConfig::MainThreadQueue* queue)
-    : _service(service), _queue(queue ? queue : &RemoteConfig::MainThreadQueue::Main()),
-      _lifetime(std::make_shared<char>()), _firstInterstitialShowLevel(DefaultRemoteData::FirstInterstitialShowLevel),
-      _levelOrderById(DefaultRemoteData::LevelOrderByID), _loopStartLevel(DefaultRemoteData::LoopStartLevel),
-      _testFloat(DefaultRemoteData::TestFloat), _shouldScaleUp(DefaultRemoteData::ShouldScaleUp),
-      _isAdsEnabled(DefaultRemoteData::IsAdsEnabled), _interstitialFreeTime(DefaultRemoteData::InterstitialFreeTime),
-      _firstInterstitialShowInterval(DefaultRemoteData::FirstInterstitialShowInterval),
-      _rewardedIntervalTime(DefaultRemoteData::RewardedIntervalTime),
-      _interstitialIntervalTime(DefaultRemoteData::InterstitialIntervalTime),
-      _isBannerEnabled(DefaultRemoteData::IsBannerEnabled) {}
+    : EditableRemoteValues(false), _service(service), _queue(queue ? queue : &RemoteConfig::MainThreadQueue::Main()),
+      _lifetime(std::make_shared<char>()) {}
 
 ServiceRemoteData::~ServiceRemoteData() = default;
 
@@ -166,18 +159,18 @@ void ServiceRemoteData::OnFetchStepDone(Flow& flow, const ServiceTask<ServiceTas
 }
 
 void ServiceRemoteData::ReadValues() {
-    _isDebug = GetBool("IsDebug", false);
-    _firstInterstitialShowLevel = GetInt("FirstInterstitialShowLevel", DefaultRemoteData::FirstInterstitialShowLevel);
-    _levelOrderById = GetString("LevelOrderByID", DefaultRemoteData::LevelOrderByID);
-    _loopStartLevel = GetInt("LoopStartLevel", DefaultRemoteData::LoopStartLevel);
-    _shouldScaleUp = GetBool("ShouldScaleUp", DefaultRemoteData::ShouldScaleUp);
-    _isAdsEnabled = GetBool("IsAdsEnabled", DefaultRemoteData::IsAdsEnabled);
-    _interstitialFreeTime = GetInt("InterstitialFreeTime", DefaultRemoteData::InterstitialFreeTime);
-    _firstInterstitialShowInterval =
-        GetInt("FirstInterstitialShowInterval", DefaultRemoteData::FirstInterstitialShowInterval);
-    _rewardedIntervalTime = GetInt("RewardedIntervalTime", DefaultRemoteData::RewardedIntervalTime);
-    _interstitialIntervalTime = GetInt("InterstitialIntervalTime", DefaultRemoteData::InterstitialIntervalTime);
-    _isBannerEnabled = GetBool("IsBannerEnabled", DefaultRemoteData::IsBannerEnabled);
+    SetIsDebug(GetBool("IsDebug", false));
+    SetFirstInterstitialShowLevel(GetInt("FirstInterstitialShowLevel", DefaultRemoteData::FirstInterstitialShowLevel));
+    SetLevelOrderByID(GetString("LevelOrderByID", DefaultRemoteData::LevelOrderByID));
+    SetLoopStartLevel(GetInt("LoopStartLevel", DefaultRemoteData::LoopStartLevel));
+    SetShouldScaleUp(GetBool("ShouldScaleUp", DefaultRemoteData::ShouldScaleUp));
+    SetIsAdsEnabled(GetBool("IsAdsEnabled", DefaultRemoteData::IsAdsEnabled));
+    SetInterstitialFreeTime(GetInt("InterstitialFreeTime", DefaultRemoteData::InterstitialFreeTime));
+    SetFirstInterstitialShowInterval(
+        GetInt("FirstInterstitialShowInterval", DefaultRemoteData::FirstInterstitialShowInterval));
+    SetRewardedIntervalTime(GetInt("RewardedIntervalTime", DefaultRemoteData::RewardedIntervalTime));
+    SetInterstitialIntervalTime(GetInt("InterstitialIntervalTime", DefaultRemoteData::InterstitialIntervalTime));
+    SetIsBannerEnabled(GetBool("IsBannerEnabled", DefaultRemoteData::IsBannerEnabled));
 }
 
 bool ServiceRemoteData::GetBool(std::string_view key, bool fallback) const {

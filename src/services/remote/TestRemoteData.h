@@ -1,61 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <string>
-#include <utility>
 
-#include "services/remote/DefaultRemoteData.h"
-#include "services/remote/IEditableRemoteData.h"
+#include "services/remote/EditableRemoteValues.h"
 
 namespace Game::Scripts::Core {
 
 // Fixed values, ready at once: the defaults, with IsDebug set. What the start-up registers. The values change only
 // through the setters (the debug options), for the rest of the run.
-class TestRemoteData final : public Interfaces::IEditableRemoteData {
+class TestRemoteData final : public EditableRemoteValues {
 public:
+    TestRemoteData() : EditableRemoteValues(true) {}
+
     // Calls onReady before returning.
     void Initialize(std::function<void()> onReady) override;
-
-    bool IsDebug() const override { return _isDebug; }
-    int32_t FirstInterstitialShowLevel() const override { return _firstInterstitialShowLevel; }
-    std::string LevelOrderByID() const override { return _levelOrderById; }
-    int32_t LoopStartLevel() const override { return _loopStartLevel; }
-    float TestFloat() const override { return _testFloat; }
-    bool ShouldScaleUp() const override { return _shouldScaleUp; }
-    bool IsAdsEnabled() const override { return _isAdsEnabled; }
-    int32_t InterstitialFreeTime() const override { return _interstitialFreeTime; }
-    int32_t FirstInterstitialShowInterval() const override { return _firstInterstitialShowInterval; }
-    int32_t RewardedIntervalTime() const override { return _rewardedIntervalTime; }
-    int32_t InterstitialIntervalTime() const override { return _interstitialIntervalTime; }
-    bool IsBannerEnabled() const override { return _isBannerEnabled; }
-
-    void SetIsDebug(bool value) override { _isDebug = value; }
-    void SetFirstInterstitialShowLevel(int32_t value) override { _firstInterstitialShowLevel = value; }
-    void SetLevelOrderByID(std::string value) override { _levelOrderById = std::move(value); }
-    void SetLoopStartLevel(int32_t value) override { _loopStartLevel = value; }
-    void SetTestFloat(float value) override { _testFloat = value; }
-    void SetShouldScaleUp(bool value) override { _shouldScaleUp = value; }
-    void SetIsAdsEnabled(bool value) override { _isAdsEnabled = value; }
-    void SetInterstitialFreeTime(int32_t value) override { _interstitialFreeTime = value; }
-    void SetFirstInterstitialShowInterval(int32_t value) override { _firstInterstitialShowInterval = value; }
-    void SetRewardedIntervalTime(int32_t value) override { _rewardedIntervalTime = value; }
-    void SetInterstitialIntervalTime(int32_t value) override { _interstitialIntervalTime = value; }
-    void SetIsBannerEnabled(bool value) override { _isBannerEnabled = value; }
-
-private:
-    bool _isDebug = true;
-    int32_t _firstInterstitialShowLevel = 1;
-    std::string _levelOrderById = "1,2,3,4,5,6,7,8,9,10,11,12,13,14";
-    int32_t _loopStartLevel = 2;
-    float _testFloat = 5.0f;
-    bool _shouldScaleUp = false;
-    bool _isAdsEnabled = DefaultRemoteData::IsAdsEnabled;
-    int32_t _interstitialFreeTime = DefaultRemoteData::InterstitialFreeTime;
-    int32_t _firstInterstitialShowInterval = DefaultRemoteData::FirstInterstitialShowInterval;
-    int32_t _rewardedIntervalTime = DefaultRemoteData::RewardedIntervalTime;
-    int32_t _interstitialIntervalTime = DefaultRemoteData::InterstitialIntervalTime;
-    bool _isBannerEnabled = DefaultRemoteData::IsBannerEnabled;
 };
 
 } // namespace Game::Scripts::Core
