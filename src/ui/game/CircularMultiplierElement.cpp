@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
 #include "game/random/GameRandom.h"
+#include "ui/game/TextFormat.h"
 
 namespace Game::UI {
 
@@ -118,9 +119,7 @@ void CircularMultiplierElement::SetMultiplier(int32_t multiplier) {
             return;
         }
     }
-    std::string message(NOT_FOUND_FORMAT);
-    message.replace(message.find("{0}"), 3, std::to_string(multiplier));
-    Engine::Log::Error(message);
+    Engine::Log::Error(FormatText(NOT_FOUND_FORMAT, std::to_string(multiplier)));
 }
 
 } // namespace Game::UI

@@ -1,36 +1,17 @@
 #pragma once
 
-#include "core/di/IInjectable.h"
-#include "engine/core/Object.h"
-#include "ui/game/ToggleButton.h"
-
-namespace Engine {
-class GameObject;
-}
-namespace Game::Scripts::Core::Interfaces {
-class IPlayerData;
-}
+#include "ui/game/PlayerSettingToggle.h"
 
 namespace Game::UI {
 
-// The sound on/off toggle: starts from the stored SoundEnabled, stores every flip, and shows its "off" picture
-// exactly while sound is off. The player data is injected, or else taken from the dependency container when the
-// toggle is created.
-class SoundButton final : public ToggleButton, public DependencyInjection::IInjectable {
+// The sound on/off toggle, kept in the stored SoundEnabled.
+class SoundButton final : public PlayerSettingToggle {
 public:
-    SoundButton() = default;
-    explicit SoundButton(Engine::GameObject* disabledImage) : _disabledImage(disabledImage) {}
-
-    void DeclareInjections(DependencyInjection::InjectionList& list) override;
+    using PlayerSettingToggle::PlayerSettingToggle;
 
 protected:
-    void Awake() override;
-    void OnClick() override;
-    void UpdateUi() override;
-
-private:
-    Engine::Handle<Engine::GameObject> _disabledImage;
-    Scripts::Core::Interfaces::IPlayerData* _playerData = nullptr;
+    bool Stored(const Scripts::Core::Interfaces::IPlayerData& playerData) const override;
+    void Store(Scripts::Core::Interfaces::IPlayerData& playerData, bool enabled) const override;
 };
 
 } // namespace Game::UI

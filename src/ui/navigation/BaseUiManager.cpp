@@ -1,6 +1,7 @@
 #include "ui/navigation/BaseUiManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
@@ -47,15 +48,7 @@ bool BaseUiManager::Open(const ViewParamsPtr& viewParams) {
 }
 
 bool BaseUiManager::Open(std::string_view viewType) {
-    if (ContentBase* active = ActiveView()) {
-        Engine::Log::Error(ActiveContentMessage(*active));
-        return false;
-    }
-    ContentBase* content = nullptr;
-    if (!TryGetContent(viewType, content)) {
-        return false;
-    }
-    return OpenContent(*content, std::make_shared<const ViewParams>(std::string(viewType)));
+    return Open(std::make_shared<const ViewParams>(std::string(viewType)));
 }
 
 bool BaseUiManager::OpenContent(ContentBase& content, const ViewParamsPtr& viewParams) {
@@ -83,10 +76,7 @@ bool BaseUiManager::Change(const ViewParamsPtr& viewParams) {
 }
 
 bool BaseUiManager::Change(std::string_view viewType) {
-    if (ContentBase* active = ActiveView()) {
-        active->Close();
-    }
-    return Open(viewType);
+    return Change(std::make_shared<const ViewParams>(std::string(viewType)));
 }
 
 void BaseUiManager::ToggleBlocker(bool state) {

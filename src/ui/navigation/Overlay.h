@@ -5,14 +5,6 @@
 namespace Quill::Navigation {
 
 // A content of the overlay manager, drawn over panels and popups. Behaves exactly as ContentBase.
-class Overlay : public ContentBase {
-public:
-    void Open(const ViewParamsPtr& viewParams) override { ContentBase::Open(viewParams); }
-    void Close() override { ContentBase::Close(); }
-
-protected:
-    void OnOpened() override { ContentBase::OnOpened(); }
-    void OnClosed() override { ContentBase::OnClosed(); }
-};
+class Overlay : public ContentBase {};
 
 } // namespace Quill::Navigation

@@ -6,14 +6,6 @@ namespace Quill::Navigation {
 
 // A full-screen content of the panel manager. Behaves exactly as ContentBase; the kind lets a manager tell its own
 // contents by type.
-class Panel : public ContentBase {
-public:
-    void Open(const ViewParamsPtr& viewParams) override { ContentBase::Open(viewParams); }
-    void Close() override { ContentBase::Close(); }
-
-protected:
-    void OnOpened() override { ContentBase::OnOpened(); }
-    void OnClosed() override { ContentBase::OnClosed(); }
-};
+class Panel : public ContentBase {};
 
 } // namespace Quill::Navigation

@@ -24,10 +24,6 @@ void PopupManager::Register(const ViewParamsPtr& viewParams) {
 }
 
 void PopupManager::Register(std::string_view viewType) {
-    ContentBase* content = nullptr;
-    if (!TryGetContent(viewType, content)) {
-        return;
-    }
     Register(std::make_shared<const ViewParams>(std::string(viewType)));
 }
 
