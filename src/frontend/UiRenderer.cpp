@@ -26,7 +26,8 @@ void UiRenderer::Draw(Engine::World& world, const ScreenMapping& mapping) {
 
 void UiRenderer::DrawItems(const std::vector<Engine::UI::DrawItem>& items, const ScreenMapping& mapping) {
     _text.StartFrame();
-    DrawBatch batch(_renderer);
+    DrawBatch& batch = _batch;
+    batch.UseTexture(nullptr); // the atlas pages may have been made anew
     for (const Engine::UI::DrawItem& item : items) {
         if (item.Kind == Engine::UI::DrawKind::Image) {
             DrawImage(batch, item, mapping);
@@ -72,8 +73,11 @@ void UiRenderer::DrawImage(DrawBatch& batch, const Engine::UI::DrawItem& item, c
     const Engine::Vector2 origin = mapping.ScreenToOutput(item.Quad.At(0, 0));
     const Engine::Vector2 axisU = mapping.ScreenToOutput(item.Quad.At(1, 0)) - origin;
     const Engine::Vector2 axisV = mapping.ScreenToOutput(item.Quad.At(0, 1)) - origin;
-    const std::vector<Engine::Vector2> fill = Engine::UI::FillPolygon(item.Fill);
-    DrawSprite(batch, item.Sprite, origin, axisU, axisV, item.Color, fill);
+    if (item.Fill.Method == Engine::UI::FillMethod::None) {
+        DrawSprite(batch, item.Sprite, origin, axisU, axisV, item.Color, WHOLE); // most images: no polygon to make
+        return;
+    }
+    DrawSprite(batch, item.Sprite, origin, axisU, axisV, item.Color, Engine::UI::FillPolygon(item.Fill));
 }
 
 void UiRenderer::DrawText(DrawBatch& batch, const Engine::UI::DrawItem& item, const ScreenMapping& mapping) {

@@ -22,7 +22,7 @@ namespace Frontend {
 // the list's colours.
 class UiRenderer {
 public:
-    UiRenderer(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text) {}
+    UiRenderer(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text), _batch(renderer) {}
 
     void Draw(Engine::World& world, const ScreenMapping& mapping);
     // Draws list items that someone else made (tests, tools); Draw builds the world's list and calls this.
@@ -40,6 +40,7 @@ private:
     SDL_Renderer* _renderer;
     TextPainter& _text;
     std::vector<Engine::UI::DrawItem> _items;
+    DrawBatch _batch; // kept between frames so its vertex store keeps its size
     std::vector<SpriteLayer> _layers;
     std::vector<Engine::Vector2> _polygon;
     std::vector<Engine::Vector2> _scratch;

@@ -146,8 +146,8 @@ void WorldRenderer::Draw(Engine::World& world, const ScreenMapping& mapping) {
     });
 
     _text.StartFrame();
-    DrawBatch batch(_renderer);
-    _batch = &batch;
+    _batch.UseTexture(nullptr); // the atlas pages may have been made anew
+    const size_t sentBefore = _batch.TrianglesSent();
     for (const Item& item : _items) {
         if (item.Shape) {
             DrawShape(item, view);
@@ -161,12 +161,11 @@ void WorldRenderer::Draw(Engine::World& world, const ScreenMapping& mapping) {
     }
     std::stable_sort(_labels.begin(), _labels.end(), [](const Label& a, const Label& b) { return a.Depth > b.Depth; });
     for (const Label& label : _labels) {
-        _text.DrawLabel(batch, label.Text, label.Centre, label.Height, {255, 255, 255, 255});
+        _text.DrawLabel(_batch, label.Text, label.Centre, label.Height, {255, 255, 255, 255});
     }
-    batch.Flush();
-    _stats.Triangles = batch.TrianglesSent();
+    _batch.Flush();
+    _stats.Triangles = _batch.TrianglesSent() - sentBefore;
     _stats.Labels = _labels.size();
-    _batch = nullptr;
 }
 
 void WorldRenderer::Collect(const Engine::GameObject& object, const Placement& parent, const View& view) {
@@ -271,7 +270,7 @@ void WorldRenderer::FillWorldPolygon(const Vector3* corners, size_t count, SDL_C
     for (const Vector3& v : _clip) {
         _projected.push_back(view.ToOutput(v));
     }
-    _batch->ConvexPolygon(_projected, color);
+    _batch.ConvexPolygon(_projected, color);
 }
 
 void WorldRenderer::DrawShape(const Item& item, const View& view) {
@@ -279,7 +278,7 @@ void WorldRenderer::DrawShape(const Item& item, const View& view) {
     _local.clear();
     AppendShapeTriangles(visual.Shape, visual.Size, _local);
     const bool twoSided = visual.Shape == Engine::VisualShape::Quad;
-    _batch->UseTexture(nullptr);
+    _batch.UseTexture(nullptr);
     for (size_t i = 0; i + 2 < _local.size(); i += 3) {
         const Vector3 corners[3] = {item.Place.Apply(visual.Offset + _local[i]),
                                     item.Place.Apply(visual.Offset + _local[i + 1]),
@@ -347,7 +346,7 @@ void WorldRenderer::DrawParticles(const Item& item, const View& view) {
     const float duration = effect.Duration();
     const auto id = static_cast<uint32_t>(effect.GetInstanceID());
     const auto play = static_cast<uint32_t>(effect.PlayCount());
-    _batch->UseTexture(nullptr);
+    _batch.UseTexture(nullptr);
     for (int i = 0; i < look.Count; ++i) {
         const auto index = static_cast<uint32_t>(i);
         float t = effect.Time();
@@ -373,10 +372,8 @@ void WorldRenderer::DrawParticles(const Item& item, const View& view) {
         const Vector2 centre = view.ToOutput(v);
         const float half = std::max(MIN_PARTICLE_PIXELS, look.Size * view.Focal / v.z) * 0.5f;
         const SDL_Color c = ToSdlColor(colour);
-        _batch->Triangle(centre + Vector2{-half, -half}, centre + Vector2{half, -half}, centre + Vector2{half, half},
-                         c);
-        _batch->Triangle(centre + Vector2{-half, -half}, centre + Vector2{half, half}, centre + Vector2{-half, half},
-                         c);
+        _batch.Triangle(centre + Vector2{-half, -half}, centre + Vector2{half, -half}, centre + Vector2{half, half}, c);
+        _batch.Triangle(centre + Vector2{-half, -half}, centre + Vector2{half, half}, centre + Vector2{-half, half}, c);
         ++_stats.Particles;
     }
 }

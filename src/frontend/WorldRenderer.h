@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "frontend/DrawBatch.h"
 #include "frontend/ScreenMapping.h"
 #include "frontend/TextPainter.h"
 
@@ -48,7 +50,7 @@ public:
     static constexpr float DIFFUSE = 0.6f;
     static constexpr int STRIPE_BANDS = 3; // light stripes per texture repeat
 
-    WorldRenderer(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text) {}
+    WorldRenderer(SDL_Renderer* renderer, TextPainter& text) : _renderer(renderer), _text(text), _batch(renderer) {}
 
     void Draw(Engine::World& world, const ScreenMapping& mapping);
     const WorldDrawStats& LastStats() const { return _stats; }
@@ -84,7 +86,7 @@ private:
         std::optional<Engine::Vector2> TextureOffset;
     };
     struct Label {
-        std::string Text;
+        std::string_view Text;  // the visual's own, alive while the frame is drawn
         Engine::Vector2 Centre; // drawing pixels
         float Height;
         float Depth;
@@ -110,7 +112,7 @@ private:
     std::vector<Engine::Vector2> _projected;
     std::vector<Engine::Vector2> _band;
     std::vector<Engine::Vector2> _bandScratch;
-    DrawBatch* _batch = nullptr; // while drawing
+    DrawBatch _batch; // kept between frames so its vertex store keeps its size
     WorldDrawStats _stats;
 };
 

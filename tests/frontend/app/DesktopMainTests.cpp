@@ -256,13 +256,7 @@ TEST_F(GameWindow, ClosingTheWindowMidScriptFailsTheStepAndKeepsEverything) {
 class PlayerWindow : public testing::Test {
 protected:
     void SetUp() override {
-        ShellOptions options;
-        options.Window.Renderer = RendererKind::Software;
-        options.MaxScreenAspect = DesktopOptions::PHONE_ASPECT;
-        options.Audio = false;
-        options.Haptics = false;
-        options.LimitFrameRate = false;
-        _shell = Shell::Create(options);
+        _shell = Shell::Create(GameShellOptions());
         ASSERT_NE(_shell, nullptr);
         Game::App::GameOptions game;
         game.dataDir = _folder.Path();

@@ -29,26 +29,33 @@ inline std::string Assets() {
     return GLIMMET_SOURCE_DIR "/assets";
 }
 
+// The shell glimmet opens for the game, in a display-less window of width x height points: the software renderer, the
+// phone's screen shape, no sound, no rumble and no frame pacing.
+inline ShellOptions GameShellOptions(int width = 540, int height = 960) {
+    ShellOptions options;
+    options.Window.Width = width;
+    options.Window.Height = height;
+    options.Window.Renderer = RendererKind::Software;
+    options.MaxScreenAspect = DesktopOptions::PHONE_ASPECT;
+    options.Audio = false;
+    options.Haptics = false;
+    options.LimitFrameRate = false;
+    return options;
+}
+
 // The window and the game, as glimmet --script puts them together, on a fresh data folder. Frames are drawn but not
 // presented, so the test reads each one back.
 class GameWindow : public testing::Test {
 protected:
-    void Open(int width = 540, int height = 960) {
-        ShellOptions options;
-        options.Window.Width = width;
-        options.Window.Height = height;
-        options.Window.Renderer = RendererKind::Software;
-        options.MaxScreenAspect = DesktopOptions::PHONE_ASPECT;
-        options.Audio = false;
-        options.Haptics = false;
-        options.LimitFrameRate = false;
-        _shell = Shell::Create(options);
+    // Without the tutorial the window is tried by a player who finished it.
+    void Open(int width = 540, int height = 960, bool tutorial = false) {
+        _shell = Shell::Create(GameShellOptions(width, height));
         ASSERT_NE(_shell, nullptr);
         Game::Sim::SimOptions sim;
         sim.dataDir = _folder.Path();
         sim.assetsDir = Assets();
         sim.quiet = true;
-        sim.tutorial = false; // the window is tried by a player who finished the tutorial
+        sim.tutorial = tutorial;
         _windowed = std::make_unique<WindowedGame>(*_shell, sim, _err, /*present=*/false);
         Game().Start();
     }

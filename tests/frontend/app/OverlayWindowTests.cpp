@@ -23,27 +23,6 @@ bool Close(SDL_Color a, SDL_Color b, int tolerance = 12) {
 
 class OverlayInWindow : public GameWindow {
 protected:
-    // The game in a window on a fresh data folder, with the first-time tutorial running or not.
-    void OpenGame(bool tutorial) {
-        ShellOptions options;
-        options.Window.Width = 540;
-        options.Window.Height = 960;
-        options.Window.Renderer = RendererKind::Software;
-        options.MaxScreenAspect = DesktopOptions::PHONE_ASPECT;
-        options.Audio = false;
-        options.Haptics = false;
-        options.LimitFrameRate = false;
-        _shell = Shell::Create(options);
-        ASSERT_NE(_shell, nullptr);
-        Game::Sim::SimOptions sim;
-        sim.dataDir = _folder.Path();
-        sim.assetsDir = Assets();
-        sim.quiet = true;
-        sim.tutorial = tutorial;
-        _windowed = std::make_unique<WindowedGame>(*_shell, sim, _err, /*present=*/false);
-        Game().Start();
-    }
-
     Engine::GameObject& Find(std::string_view name) {
         Engine::GameObject* object = Game().Session().World().ActiveScene().Find(name);
         EXPECT_NE(object, nullptr) << name;
@@ -72,7 +51,7 @@ protected:
 };
 
 TEST_F(OverlayInWindow, OnAFirstRunTheTutorialsHandPointsAtTheSpawnerButtonAndItsHintIsDrawn) {
-    OpenGame(/*tutorial=*/true);
+    Open(540, 960, /*tutorial=*/true);
     Game().Wait(0.7);
     ASSERT_TRUE(Find("TutorialHand").ActiveInHierarchy());
     const Engine::UI::Rect hand = ScreenRect("TutorialHand");
@@ -91,7 +70,7 @@ TEST_F(OverlayInWindow, OnAFirstRunTheTutorialsHandPointsAtTheSpawnerButtonAndIt
 }
 
 TEST_F(OverlayInWindow, TenQuickTapsAndTheTriggerOpenTheDebugPanelOverTheGame) {
-    OpenGame(/*tutorial=*/false);
+    Open();
     Game().Wait(0.3);
     for (int i = 0; i < 10; ++i) {
         Game().Tap("DebugActivationButton");
