@@ -9,34 +9,15 @@
 
 #include <cstddef>
 #include <memory>
-#include <string_view>
 
 #include "../tests/integration/GameplayFixture.h"
-#include "engine/core/Log.h"
+#include "QuietLog.h"
 
 namespace {
 
 constexpr int32_t LEVEL = 14;
 constexpr int32_t CHARACTER_LEVEL = 5;
 constexpr float WARM_UP_SECONDS = 4; // every lane has its miner out and at work
-
-// Counts log lines (a miner logs one on most hits) and keeps them off standard error while attached.
-class QuietLog final : public Engine::ILogSink {
-public:
-    QuietLog() {
-        Engine::Log::AddSink(this);
-        Engine::Log::SetStandardErrorEnabled(false);
-    }
-    ~QuietLog() override {
-        Engine::Log::SetStandardErrorEnabled(true);
-        Engine::Log::RemoveSink(this);
-    }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-    void Write(Engine::LogLevel, std::string_view) override { ++Lines; }
-    size_t Lines = 0;
-};
 
 std::unique_ptr<Game::Integration::GameplayFixture> StartLevel14() {
     auto game = std::make_unique<Game::Integration::GameplayFixture>();
@@ -49,7 +30,7 @@ std::unique_ptr<Game::Integration::GameplayFixture> StartLevel14() {
 }
 
 void BM_Level14Frame(benchmark::State& state) {
-    QuietLog quiet;
+    Game::Bench::QuietLog quiet;
     std::unique_ptr<Game::Integration::GameplayFixture> game = StartLevel14();
     if (game->LaneList().size() != 5) {
         state.SkipWithError("level 14 should have five lanes");

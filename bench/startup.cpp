@@ -11,11 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 
+#include "QuietLog.h"
 #include "app/GameSession.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/InMemoryPreferences.h"
 #include "services/analytics/AnalyticsEvent.h"
 
@@ -23,22 +22,6 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int FRAME_LIMIT = 600;
-
-// Keeps the game's log off standard error while attached.
-class QuietLog final : public Engine::ILogSink {
-public:
-    QuietLog() {
-        Engine::Log::AddSink(this);
-        Engine::Log::SetStandardErrorEnabled(false);
-    }
-    ~QuietLog() override {
-        Engine::Log::SetStandardErrorEnabled(true);
-        Engine::Log::RemoveSink(this);
-    }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-    void Write(Engine::LogLevel, std::string_view) override {}
-};
 
 // Starts a session and steps frames until the first level has started; the frames it took, or -1.
 int StartToFirstLevel(Game::App::GameSession& session, Game::App::GameOptions options) {
@@ -65,7 +48,7 @@ Game::App::GameOptions BaseOptions() {
 }
 
 void BM_StartToFirstLevel(benchmark::State& state) {
-    QuietLog quiet;
+    Game::Bench::QuietLog quiet;
     Game::App::GameSession session;
     int frames = 0;
     for (auto _ : state) {
@@ -83,7 +66,7 @@ void BM_StartToFirstLevel(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToFirstLevelOnDisk(benchmark::State& state) {
-    QuietLog quiet;
+    Game::Bench::QuietLog quiet;
     std::string pattern = (std::filesystem::temp_directory_path() / "glimmet-startup-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("cannot make a temporary folder");
