@@ -119,8 +119,7 @@ void DebugPanelHost::Open() {
     if (Engine::GameObject* panel = _panel.Get()) {
         panel->SetActive(true);
     }
-    ShowPage(_shownPage);
-    RefreshValues();
+    ShowPage(_shownPage); // shows the current values
 }
 
 void DebugPanelHost::Close() {

@@ -204,12 +204,15 @@ void TutorialOverlay::Move(Vector2 target, float duration, Events::Callback onCo
         const Vector2 at = found ? found->ScreenPosition() : Vector2{};
         return Vector3{at.x, at.y, 0};
     };
-    const auto setPosition = [rect](Vector3 at) {
+    Engine::Handle<TutorialOverlay> self(this);
+    const auto setPosition = [rect, self](Vector3 at) {
         if (Engine::UI::RectTransform* found = rect.Get()) {
             found->SetScreenPosition({at.x, at.y});
         }
+        if (TutorialOverlay* overlay = self.Get()) {
+            overlay->FollowFrame();
+        }
     };
-    Engine::Handle<TutorialOverlay> self(this);
     movementSequence = Engine::Tweens::CreateSequence();
     movementSequence.AppendInterval(MOVE_PAUSE_SECONDS)
         .Append(Engine::Tweens::To(position, setPosition, Vector3{target.x, target.y, 0}, duration)
@@ -249,10 +252,6 @@ void TutorialOverlay::OnTutorialHandClose() {
     HideAll();
     _target = nullptr;
     _targetPosition = {0, 0, 0};
-}
-
-void TutorialOverlay::Update() {
-    FollowFrame();
 }
 
 void TutorialOverlay::FollowFrame() {

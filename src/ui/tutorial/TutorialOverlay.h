@@ -36,8 +36,10 @@ public:
     static constexpr float CLICK_SECONDS = 0.3f;
     static constexpr float CLICK_SCALE = 0.8f;
 
-    // The scene wiring, set by the builder. The hand is drawn as a sibling of the frame and follows its position
-    // each frame, so the frame's stretch over a control leaves the picture undistorted.
+    // The scene wiring, set by the builder. The hand is drawn as a sibling of the frame, so the frame's stretch over
+    // a control leaves the picture undistorted, and is put on the frame wherever the frame is moved: when a hint is
+    // shown and at each step of the frame's move. The builder gives both the same parent and centre anchors, so a
+    // screen of another size keeps them together.
     struct Parts {
         Engine::Transform* tutorialHand = nullptr;
         Engine::Transform* tutorialFocusArea = nullptr; // has a rect transform
@@ -62,7 +64,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
     void OnTutorialHandMove(const EventSystem::Events::OnTutorialHandMove& e);

@@ -84,6 +84,25 @@ TEST_F(TutorialSessionTest, FirstStartPointsAtTheSpawnerWithTimeFrozenAndABuyMov
     EXPECT_EQ(TimeScale(), 1);
 }
 
+// The hand is drawn beside the frame, not inside it, so it has to be moved along whenever the frame moves: in the
+// middle of the place gesture the frame has left its start and the hand's fingertip is still on it.
+TEST_F(TutorialSessionTest, TheHandStaysOnTheFrameWhileAGestureMovesIt) {
+    Start();
+    Tap("SpawnerButton");
+    Run(0.6f);
+    ASSERT_EQ(StoredStep(), 1);
+    const Engine::Vector2 start = Overlay().FrameScreenPosition();
+    Engine::GameObject* hand = Session.World().ActiveScene().Find("TutorialHand");
+    ASSERT_NE(hand, nullptr);
+    const auto* handRect = hand->GetComponent<Engine::UI::RectTransform>();
+
+    Run(TutorialOverlay::MOVE_PAUSE_SECONDS + 0.3f); // into the move
+    const Engine::Vector2 moving = Overlay().FrameScreenPosition();
+    EXPECT_GT((moving - start).Magnitude(), 1.0f);
+    EXPECT_NEAR(handRect->ScreenPosition().x, moving.x, 0.01f);
+    EXPECT_NEAR(handRect->ScreenPosition().y, moving.y, 0.01f);
+}
+
 TEST_F(TutorialSessionTest, AGameClosedWhileFrozenStartsAgainWithTimeRunningUntilTheHintIsBack) {
     Start();
     ASSERT_EQ(TimeScale(), 0);
