@@ -55,22 +55,23 @@ void SpawnerButton::OnDisable() {
     }
 }
 
-mpz_class SpawnerButton::GetCost() {
-    increaseMultiplier = INCREASE_MULTIPLIER;
-    if (!_upgradeData) {
-        LookUpUpgradeData();
-    }
-    const int32_t count = _playerData ? _playerData->SpawnerCount() : 0;
-    const int32_t basePrice = _upgradeData ? _upgradeData->GetCost(1) : 0;
-    return mpz_class(static_cast<long>(Controllers::SpawnerPriceFor(count, basePrice)));
+Controllers::CharacterPurchase* SpawnerButton::Purchase() const {
+    auto& container = DependencyInjection::DependencyContainer::Instance();
+    return container.IsRegistered<Controllers::CharacterPurchase>()
+               ? container.Resolve<Controllers::CharacterPurchase>()
+               : nullptr;
 }
 
-bool SpawnerButton::HasAvailableSlot() const {
-    return _grid && _grid->HasAvailableSlot();
+// The price and the clickable state are the purchase's own, so the button never disagrees with what a press does.
+mpz_class SpawnerButton::GetCost() {
+    increaseMultiplier = INCREASE_MULTIPLIER;
+    const Controllers::CharacterPurchase* purchase = Purchase();
+    return mpz_class(static_cast<long>(purchase ? purchase->Price() : 0));
 }
 
 void SpawnerButton::GridCheck() {
-    SetClickable(HasAvailableSlot() && _upgradeController && _upgradeController->IsAffordableFloat(GetCost()));
+    const Controllers::CharacterPurchase* purchase = Purchase();
+    SetClickable(purchase && purchase->CanBuy());
 }
 
 void SpawnerButton::OnSaveLevelState(const Events::OnSaveLevelState&) {
@@ -93,12 +94,12 @@ void SpawnerButton::OnButtonClicked() {
         press->PlayButtonAnimation();
     }
     // The clickable state can lag a frame behind the grid; the purchase checks the slot and the coin again.
-    auto& container = DependencyInjection::DependencyContainer::Instance();
-    if (!container.IsRegistered<Controllers::CharacterPurchase>()) {
+    Controllers::CharacterPurchase* purchase = Purchase();
+    if (!purchase) {
         Engine::Log::Error(NO_PURCHASE);
         return;
     }
-    if (!container.Resolve<Controllers::CharacterPurchase>()->Buy()) {
+    if (!purchase->Buy()) {
         GridCheck();
     }
 }

@@ -7,6 +7,10 @@
 #include "engine/core/Object.h"
 #include "ui/game/UpgradeButton.h"
 
+namespace Game::Controllers {
+class CharacterPurchase;
+} // namespace Game::Controllers
+
 namespace Game::UI {
 
 class ButtonClickAnimation;
@@ -44,7 +48,7 @@ protected:
     void OnButtonClicked() override;
 
 private:
-    bool HasAvailableSlot() const;
+    Controllers::CharacterPurchase* Purchase() const; // the game's purchase, when registered
     void GridCheck();
     void OnSaveLevelState(const EventSystem::Events::OnSaveLevelState& e);
     void OnLevelCompleted(const EventSystem::Events::OnLevelCompleted& e);
