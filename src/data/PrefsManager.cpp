@@ -105,10 +105,21 @@ std::string FreeAsideKey(std::string_view key) {
     return aside;
 }
 
+// The one error line for damage under key whose stored value went to aside.
+void LogDamage(std::string_view key, std::string_view expected, std::string_view found, bool isText,
+               std::string_view aside) {
+    std::string line = "Damaged save data under \"" + std::string(key) + "\": expected " + std::string(expected);
+    if (!found.empty()) {
+        line.append(", found ").append(found);
+    }
+    line.append(isText ? "; its text" : "; its value").append(" was moved to \"").append(aside).append("\"");
+    Engine::Log::Error(line);
+}
+
 // Moves what key holds, in its own type, to a free damaged-copy name (text when the key holds nothing), removes the
-// key and logs the one line that says so.
-void KeepAside(std::string_view key, std::string_view text, std::string_view expected, std::string_view found) {
-    const std::string aside = FreeAsideKey(key);
+// key and logs the one line that says so. Returns the name the value went to.
+std::string KeepAside(std::string_view key, std::string_view text, std::string_view expected, std::string_view found) {
+    std::string aside = FreeAsideKey(key);
     const Engine::PreferenceType type = Store().TypeOf(key);
     switch (type) {
     case Engine::PreferenceType::Int:
@@ -124,14 +135,10 @@ void KeepAside(std::string_view key, std::string_view text, std::string_view exp
         Store().SetString(aside, text);
         break;
     }
-    const bool isText = type == Engine::PreferenceType::String || type == Engine::PreferenceType::None;
-    std::string line = "Damaged save data under \"" + std::string(key) + "\": expected " + std::string(expected);
-    if (!found.empty()) {
-        line.append(", found ").append(found);
-    }
-    line.append(isText ? "; its text" : "; its value").append(" was moved to \"").append(aside).append("\"");
-    Engine::Log::Error(line);
+    LogDamage(key, expected, found, type == Engine::PreferenceType::String || type == Engine::PreferenceType::None,
+              aside);
     Store().DeleteKey(key);
+    return aside;
 }
 
 // True when key holds a value of the type or nothing at all; a value of another type is damage, kept aside.
@@ -422,8 +429,12 @@ std::optional<std::string> PrefsManager::StoredText(std::string_view key, const 
     return Store().GetString(key, fallback);
 }
 
-void PrefsManager::ReportDamaged(std::string_view key, const std::string& text, std::string_view expected) {
-    KeepAside(key, text, expected, {});
+std::string PrefsManager::ReportDamaged(std::string_view key, const std::string& text, std::string_view expected) {
+    return KeepAside(key, text, expected, {});
+}
+
+void PrefsManager::ReportDamagedAgain(std::string_view key, std::string_view expected, std::string_view aside) {
+    LogDamage(key, expected, {}, true, aside);
 }
 
 void PrefsManager::ReportInvalid(std::string_view key, std::string_view found, std::string_view expected) {

@@ -99,8 +99,11 @@ public:
 
     // Stored data under the key is damage: logs one error naming the key and what was expected, and keeps what the
     // key holds aside, as the getters do (text, the given text when the key holds nothing), so nothing is lost.
-    // Readers of saved state that find a value outside what it can mean call this too.
-    static void ReportDamaged(std::string_view key, const std::string& text, std::string_view expected);
+    // Readers of saved state that find a value outside what it can mean call this too. Returns the name the text
+    // went to.
+    static std::string ReportDamaged(std::string_view key, const std::string& text, std::string_view expected);
+    // A further fault in text ReportDamaged already kept aside under aside: the error line only, no second copy.
+    static void ReportDamagedAgain(std::string_view key, std::string_view expected, std::string_view aside);
     // As ReportDamaged, for a value that reads well but cannot mean anything (a negative balance): the line names the
     // value found as well.
     static void ReportInvalid(std::string_view key, std::string_view found, std::string_view expected);

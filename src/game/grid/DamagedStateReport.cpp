@@ -5,10 +5,12 @@
 namespace Game::Controllers {
 
 void DamagedStateReport::Report(std::string_view expected) {
-    if (!_storedText) {
-        _storedText = PlayerDataSystem::PrefsManager::GetString(_key, "");
+    using PlayerDataSystem::PrefsManager;
+    if (_aside) {
+        PrefsManager::ReportDamagedAgain(_key, expected, *_aside);
+        return;
     }
-    PlayerDataSystem::PrefsManager::ReportDamaged(_key, *_storedText, expected);
+    _aside = PrefsManager::ReportDamaged(_key, PrefsManager::GetString(_key, ""), expected);
 }
 
 std::string DamagedStateReport::Number(float value) {

@@ -155,6 +155,10 @@ TEST_F(GridRestoreTest, ASavedLevelNoCharacterCanHaveLeavesItsSlotEmptyAndTheRes
         EXPECT_NE(std::string::npos, errors[i].find(expected[i]));
     }
     EXPECT_EQ(text, Store.GetString(std::string(KEY) + ".corrupt", "")) << "the damaged text is kept aside";
+    EXPECT_FALSE(Store.HasKey(std::string(KEY) + ".corrupt-2")) << "once, however many of its entries are damaged";
+    for (const std::string& error : errors) {
+        EXPECT_NE(std::string::npos, error.find(R"(moved to ")" + std::string(KEY) + R"(.corrupt")")) << error;
+    }
     const auto stored = PlayerData.GridStateContainer().GridState;
     ASSERT_TRUE(stored.has_value()) << "the grid as restored is stored at once";
     EXPECT_EQ((std::vector<SlotState>{{"1", {0, 3}, false}, {"4", {0, 5}, false}}), stored->slotStates);
