@@ -89,7 +89,7 @@ void GameSession::Start(const GameOptions& options) {
     }
 
     UpgradeSaveFormat(*store);
-    PlayerDataSystem::Transfer::SaveTransferDesk::SetFolder(_dataFolder);
+    PlayerDataSystem::Transfer::SaveTransferDesk::Open(_dataFolder);
 
     ResetProcessState();
     Engine::Application::Reset();
@@ -165,14 +165,14 @@ void GameSession::ImportSave(const PlayerDataSystem::Transfer::SaveEntries& entr
     } catch (const Engine::PreferencesError& failure) {
         error = failure.what();
     }
+    Start(options); // the log file is open again: the result goes there
     if (replaced) {
         Engine::Log::Info("Save import: replaced the save with " + std::to_string(entries.size()) + " keys");
-        Transfer::SaveTransferDesk::SetResult("Save imported: " + std::to_string(entries.size()) + " keys");
     } else {
         Engine::Log::Error("Save import failed, the save is unchanged: " + error);
-        Transfer::SaveTransferDesk::SetResult("Import failed: " + error);
     }
-    Start(options);
+    Transfer::SaveTransferDesk::SetResult(replaced ? "Save imported: " + std::to_string(entries.size()) + " keys"
+                                                   : "Import failed: " + error);
 }
 
 void GameSession::Quit() {

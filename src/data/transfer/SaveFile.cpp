@@ -24,6 +24,16 @@ DeskState& Desk() {
     return state;
 }
 
+// The line for the screen: the file by its name, the folder being known (the log has the whole path).
+std::string OnScreen(std::string line, const std::filesystem::path& file) {
+    const std::string path = file.string();
+    for (size_t at = line.find(path); at != std::string::npos; at = line.find(path, at)) {
+        line.replace(at, path.size(), SaveTransferDesk::FILE_NAME);
+        at += SaveTransferDesk::FILE_NAME.size();
+    }
+    return line;
+}
+
 } // namespace
 
 bool WriteSaveFile(const Engine::Preferences& store, const std::filesystem::path& file, std::string& error) {
@@ -79,8 +89,8 @@ std::optional<SaveEntries> ReadSaveFile(const std::filesystem::path& file, std::
     return entries;
 }
 
-void SaveTransferDesk::SetFolder(std::filesystem::path folder) {
-    Desk().Folder = std::move(folder);
+void SaveTransferDesk::Open(std::filesystem::path folder) {
+    Desk() = DeskState{std::move(folder), std::nullopt, std::string()};
 }
 
 std::filesystem::path SaveTransferDesk::File() {
@@ -96,7 +106,7 @@ std::string SaveTransferDesk::Export() {
     std::string error;
     if (!WriteSaveFile(Engine::Preferences::Current(), file, error)) {
         Engine::Log::Error("Save export: " + error);
-        SetResult("Export failed: " + error);
+        SetResult("Export failed: " + OnScreen(error, file));
         return Result();
     }
     Engine::Log::Info("Save export: wrote " + file.string());
@@ -114,7 +124,7 @@ std::string SaveTransferDesk::RequestImport() {
     std::optional<SaveEntries> entries = ReadSaveFile(file, error);
     if (!entries) {
         Engine::Log::Error("Save import refused, the save is unchanged: " + error);
-        SetResult("Import failed: " + error);
+        SetResult("Import failed: " + OnScreen(error, file));
         return Result();
     }
     Desk().Request = std::move(entries);
@@ -134,10 +144,6 @@ void SaveTransferDesk::SetResult(std::string line) {
 
 const std::string& SaveTransferDesk::Result() {
     return Desk().Result;
-}
-
-void SaveTransferDesk::Reset() {
-    Desk() = DeskState{};
 }
 
 } // namespace PlayerDataSystem::Transfer

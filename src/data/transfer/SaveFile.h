@@ -29,8 +29,9 @@ class SaveTransferDesk {
 public:
     static constexpr std::string_view FILE_NAME = "glimmet-save.json";
 
-    // The data folder of the running session; empty: a store without a folder, where both buttons say so.
-    static void SetFolder(std::filesystem::path folder);
+    // A session starts over the data folder; empty: a store without a folder, where both buttons say so. Forgets
+    // any request and result of an earlier session.
+    static void Open(std::filesystem::path folder);
     static std::filesystem::path File(); // empty without a folder
 
     // Writes the process's store to File(); the result line, also kept as Result().
@@ -41,7 +42,6 @@ public:
 
     static void SetResult(std::string line);
     static const std::string& Result();
-    static void Reset(); // no folder, request or result: a test's fresh start
 };
 
 } // namespace PlayerDataSystem::Transfer

@@ -25,9 +25,20 @@ constexpr std::string_view NAN_TEXT = "NaN";
 constexpr std::string_view INFINITY_TEXT = "Infinity";
 constexpr std::string_view MINUS_INFINITY_TEXT = "-Infinity";
 
+// The text in double quotes for a message line, control characters written as escapes so the line stays one.
 std::string Quoted(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
     std::string quoted(1, '"');
-    quoted.append(text).push_back('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            quoted.append("\\x").push_back(HEX[byte >> 4]);
+            quoted.push_back(HEX[byte & 0xF]);
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('"');
     return quoted;
 }
 
@@ -140,16 +151,36 @@ private:
     Engine::Preferences* _previous;
 };
 
+// Keeps the error lines written while it is the log's diversion, and no others.
+class ErrorCollector final : public Engine::ILogSink {
+public:
+    ErrorCollector() : _previous(Engine::Log::Divert(this)) {}
+    ~ErrorCollector() override { Engine::Log::Divert(_previous); }
+    ErrorCollector(const ErrorCollector&) = delete;
+    ErrorCollector& operator=(const ErrorCollector&) = delete;
+
+    void Write(Engine::LogLevel level, std::string_view message) override {
+        if (level == Engine::LogLevel::Error) {
+            _errors.emplace_back(message);
+        }
+    }
+    const std::vector<std::string>& Errors() const { return _errors; }
+
+private:
+    Engine::ILogSink* _previous;
+    std::vector<std::string> _errors;
+};
+
 // The first value among entries the player data would refuse, as the player data's own damage line; none when it
 // takes them all. The player data's getters do the checking, over a scratch copy of the entries, so an import accepts
-// exactly what a start-up would; what they report stays in the capture, not in the game's log.
+// exactly what a start-up would; what they report about the scratch copy is diverted here, away from the game's log.
 std::optional<std::string> PlayerDataProblem(const SaveEntries& entries) {
     Engine::InMemoryPreferences scratch;
     for (const auto& [key, value] : entries) {
         WriteEntry(scratch, key, value);
     }
     const CurrentStore current(scratch);
-    const Engine::CapturingLogSink capture;
+    ErrorCollector capture;
     Game::Scripts::Core::Models::PlayerData data;
     (void)data.Level();
     (void)data.Coin();
@@ -164,7 +195,7 @@ std::optional<std::string> PlayerDataProblem(const SaveEntries& entries) {
     (void)data.TutorialStep();
     (void)data.AreaBuffStateContainer();
     (void)data.LevelAnalyticsData();
-    const std::vector<std::string> errors = capture.Messages(Engine::LogLevel::Error);
+    const std::vector<std::string>& errors = capture.Errors();
     if (errors.empty()) {
         return std::nullopt;
     }
@@ -173,6 +204,10 @@ std::optional<std::string> PlayerDataProblem(const SaveEntries& entries) {
     std::string line = errors.front();
     if (const size_t moved = line.rfind("; its "); moved != std::string::npos) {
         line.resize(moved);
+    }
+    constexpr std::string_view DAMAGE_OPENING = "Damaged save data under ";
+    if (line.starts_with(DAMAGE_OPENING)) {
+        line.replace(0, DAMAGE_OPENING.size(), "the entry ");
     }
     return line;
 }
