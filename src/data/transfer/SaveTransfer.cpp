@@ -276,6 +276,12 @@ std::optional<SaveEntries> SaveTransfer::ReadSave(std::string_view text, std::st
             error = "unknown member " + Quoted(name) + " (a save file has \"format\", \"formatVersion\", \"entries\")";
             return std::nullopt;
         }
+        for (size_t j = 0; j < i; ++j) {
+            if (root.MemberName(j) == name) {
+                error = "the member " + Quoted(name) + " appears more than once";
+                return std::nullopt;
+            }
+        }
     }
     JsonReadError readError;
     const std::optional<JsonValue> mark = root.FindMember("format");

@@ -51,6 +51,7 @@ TEST(SaveTransfer, ExportThenReadGivesEveryKeyWithItsTypeAndValue) {
     store.SetString("GridStateContainer", R"({"GridState":{"slotStates":[]}})");
     store.SetString("Quoted \"key\"", "line one\nline \"two\"\t\u00e9\u6f22");
     store.SetString("Empty", "");
+    store.SetString("Nul", std::string("a\0b", 3));
     store.SetFloat("Tenth", 0.1f);
     store.SetFloat("Tiny", std::numeric_limits<float>::denorm_min());
     store.SetFloat("Huge", std::numeric_limits<float>::max());
@@ -88,6 +89,9 @@ TEST(SaveTransfer, ABadFileIsRefusedWithOneLineNamingWhatIsWrong) {
         {"an array", "[]", "not a JSON object"},
         {"no mark", R"({"formatVersion": 1, "entries": {}})", "\"format\" is not \"glimmet-save\""},
         {"another mark", R"({"format": "other", "entries": {}})", "\"format\" is not"},
+        {"two entry lists",
+         R"({"format": "glimmet-save", "entries": {}, "entries": {"Level": {"type": "int", "value": 0}}})",
+         "\"entries\" appears more than once"},
         {"unknown top member", R"({"format": "glimmet-save", "entries": {}, "extra": 1})", "unknown member \"extra\""},
         {"newer version", R"({"format": "glimmet-save", "formatVersion": 2, "entries": {}})",
          "format version 2, newer than this game knows (1)"},
