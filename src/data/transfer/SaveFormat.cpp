@@ -23,13 +23,17 @@ std::string NewerMessage(int32_t version) {
 
 } // namespace
 
+void SaveFormat::CheckKnown(int32_t version) {
+    if (version < 0) {
+        throw SaveFormatError("the save format version " + std::to_string(version) + " is not one (0 or more)");
+    }
+    if (version > CURRENT_VERSION) {
+        throw SaveFormatError(NewerMessage(version));
+    }
+}
+
 void SaveFormat::Migrate(SaveEntries& entries, int32_t from) {
-    if (from < 0) {
-        throw SaveFormatError("the save format version " + std::to_string(from) + " is not one (0 or more)");
-    }
-    if (from > CURRENT_VERSION) {
-        throw SaveFormatError(NewerMessage(from));
-    }
+    CheckKnown(from);
     for (int32_t version = from; version < CURRENT_VERSION; ++version) {
         MIGRATION_STEPS[static_cast<size_t>(version)](entries);
     }

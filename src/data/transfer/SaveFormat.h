@@ -29,6 +29,8 @@ struct SaveFormat {
     // Migrates entries of version from to CURRENT_VERSION in place, recording the version. Throws SaveFormatError,
     // with entries untouched, for a version below 0 or above CURRENT_VERSION.
     static void Migrate(SaveEntries& entries, int32_t from);
+    // Throws SaveFormatError, as Migrate does, for a version this game cannot migrate from.
+    static void CheckKnown(int32_t version);
 
     // The version the store records: 0 when it holds nothing under the key. Throws SaveFormatError when the key holds
     // something other than an integer of 0 or more.

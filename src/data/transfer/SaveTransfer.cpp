@@ -297,13 +297,10 @@ std::optional<SaveEntries> SaveTransfer::ReadSave(std::string_view text, std::st
             return std::nullopt;
         }
     }
-    if (version > SaveFormat::CURRENT_VERSION) {
-        try {
-            SaveEntries none;
-            SaveFormat::Migrate(none, version);
-        } catch (const SaveFormatError& failure) {
-            error = failure.what();
-        }
+    try {
+        SaveFormat::CheckKnown(version);
+    } catch (const SaveFormatError& failure) {
+        error = failure.what();
         return std::nullopt;
     }
     const std::optional<JsonValue> list = root.FindMember("entries");
