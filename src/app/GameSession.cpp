@@ -9,6 +9,9 @@
 #include "data/PrefsManager.h"
 #include "data/player/PlayerData.h"
 #include "data/player/PrefKeys.h"
+#include "data/transfer/SaveFile.h"
+#include "data/transfer/SaveFormat.h"
+#include "data/transfer/SaveTransfer.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -85,6 +88,9 @@ void GameSession::Start(const GameOptions& options) {
         }
     }
 
+    UpgradeSaveFormat(*store);
+    PlayerDataSystem::Transfer::SaveTransferDesk::Open(_dataFolder);
+
     ResetProcessState();
     Engine::Application::Reset();
     Engine::Preferences::SetCurrent(store);
@@ -121,6 +127,52 @@ void GameSession::Frame(float realSeconds) {
     if (_world) {
         _world->Step(realSeconds);
     }
+    if (std::optional<PlayerDataSystem::Transfer::SaveEntries> request =
+            PlayerDataSystem::Transfer::SaveTransferDesk::TakeRequest()) {
+        ImportSave(*request);
+    }
+}
+
+void GameSession::UpgradeSaveFormat(Engine::Preferences& store) {
+    try {
+        PlayerDataSystem::Transfer::SaveFormat::UpgradeStore(store);
+    } catch (const PlayerDataSystem::Transfer::SaveFormatError& error) {
+        _ownStore.reset(); // the refused store was not written to: closing it writes nothing either
+        if (_logFile) {
+            Engine::Log::RemoveSink(_logFile.get());
+            _logFile.reset();
+        }
+        throw SessionError("cannot use the save in " +
+                           (_dataFolder.empty() ? std::string("the given store") : _dataFolder.string()) + ": " +
+                           error.what());
+    }
+}
+
+void GameSession::ImportSave(const PlayerDataSystem::Transfer::SaveEntries& entries) {
+    namespace Transfer = PlayerDataSystem::Transfer;
+    const GameOptions options = _options;
+    const std::filesystem::path folder = _dataFolder;
+    Quit(); // the game's last writes go to the save being replaced
+    std::string error;
+    bool replaced = false;
+    try {
+        if (options.store) {
+            replaced = Transfer::SaveTransfer::ReplaceStore(*options.store, entries, error);
+        } else {
+            Engine::SqlitePreferences store(folder);
+            replaced = Transfer::SaveTransfer::ReplaceStore(store, entries, error);
+        }
+    } catch (const Engine::PreferencesError& failure) {
+        error = failure.what();
+    }
+    Start(options); // the log file is open again: the result goes there
+    if (replaced) {
+        Engine::Log::Info("Save import: replaced the save with " + std::to_string(entries.size()) + " keys");
+    } else {
+        Engine::Log::Error("Save import failed, the save is unchanged: " + error);
+    }
+    Transfer::SaveTransferDesk::SetResult(replaced ? "Save imported: " + std::to_string(entries.size()) + " keys"
+                                                   : "Import failed: " + error);
 }
 
 void GameSession::Quit() {

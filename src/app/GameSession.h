@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "data/transfer/SaveFormat.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -75,7 +76,9 @@ public:
     // Opens the store, sets up a fresh world with the two scenes and loads the intro scene (or the game scene). A
     // running session is quit first. Throws SessionError, with nothing left running, naming what could not be used.
     void Start(const GameOptions& options);
-    // One frame of realSeconds of real time (the game's time runs at its time scale of it).
+    // One frame of realSeconds of real time (the game's time runs at its time scale of it). A save import the
+    // settings asked for during the frame is carried out after it: the session then restarts on the imported save,
+    // with a new world.
     void Frame(float realSeconds);
     // Tells the quitting listeners, tears the world down and flushes and closes the store. Nothing when not running.
     void Quit();
@@ -94,6 +97,11 @@ private:
     void RegisterScenes();
     void OpenLogFile();
     void ResetProcessState();
+    // Brings the store's save format to this game's (SaveFormat::UpgradeStore); a save of a newer format ends the
+    // start with a SessionError, the store closed unwritten.
+    void UpgradeSaveFormat(Engine::Preferences& store);
+    // The settings' import, taken between frames: quits, replaces the whole store with entries and starts again.
+    void ImportSave(const PlayerDataSystem::Transfer::SaveEntries& entries);
 
     GameOptions _options;
     std::filesystem::path _dataFolder;

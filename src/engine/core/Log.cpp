@@ -11,6 +11,7 @@ struct LogState {
     std::mutex Mutex; // the log may be written from the SIGKILL test's child or a future worker; keep it safe
     std::vector<ILogSink*> Sinks;
     int Captures = 0;
+    ILogSink* Diversion = nullptr;
     bool StandardError = true;
     StandardErrorSink Fallback;
 };
@@ -40,6 +41,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
     std::lock_guard lock(state.Mutex);
     const bool debug = level == LogLevel::Debug;
+    if (state.Diversion) {
+        if (!debug || state.Diversion->TakesDebug()) {
+            state.Diversion->Write(level, message);
+        }
+        return;
+    }
     for (ILogSink* sink : state.Sinks) {
         if (!debug || sink->TakesDebug()) {
             sink->Write(level, message);
@@ -60,6 +67,14 @@ void Log::RemoveSink(ILogSink* sink) {
     LogState& state = State();
     std::lock_guard lock(state.Mutex);
     std::erase(state.Sinks, sink);
+}
+
+ILogSink* Log::Divert(ILogSink* sink) {
+    LogState& state = State();
+    std::lock_guard lock(state.Mutex);
+    ILogSink* previous = state.Diversion;
+    state.Diversion = sink;
+    return previous;
 }
 
 void Log::SetStandardErrorEnabled(bool enabled) {

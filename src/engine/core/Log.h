@@ -35,6 +35,10 @@ public:
 
     static void AddSink(ILogSink* sink);
     static void RemoveSink(ILogSink* sink);
+    // While a diversion is set, every line goes to it alone (no other sink, no standard error): for work that runs
+    // the game's own checks on scratch data and reports their findings itself. Returns the diversion it replaces,
+    // for the caller to put back; nullptr ends the diversion.
+    static ILogSink* Divert(ILogSink* sink);
     // Whether lines go to standard error while other sinks are attached (on by default; tests turn it off).
     static void SetStandardErrorEnabled(bool enabled);
 };

@@ -48,7 +48,7 @@ public:
     // The value under key, or none; valid until the key is next written or removed.
     const PreferenceValue* Find(std::string_view key) const;
     size_t Count() const { return _values.size(); }
-    std::vector<std::string> Keys() const; // in no particular order
+    std::vector<std::string> Keys() const override; // in no particular order
 
 private:
     std::unordered_map<std::string, PreferenceValue, PreferenceKeyHash, std::equal_to<>> _values;

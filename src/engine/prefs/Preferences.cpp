@@ -35,6 +35,10 @@ PreferenceType Preferences::TypeOf(std::string_view key) const {
     return PreferenceType::Float;
 }
 
+std::vector<std::string> Preferences::Keys() const {
+    throw PreferencesError("This preferences store cannot list its keys");
+}
+
 Preferences& Preferences::Current() {
     return g_current ? *g_current : BuiltIn();
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -29,6 +30,9 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     // The type of the value under key. The base finds it through the typed getters; back ends that know it say so.
     virtual PreferenceType TypeOf(std::string_view key) const;
+    // Every key the store holds, in no particular order: how a whole save is copied out. Throws PreferencesError
+    // for a store that cannot list its keys (the base), rather than passing for an empty one.
+    virtual std::vector<std::string> Keys() const;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     // Writes everything to the back end now (a quiet moment: also a good time to tidy the journal).

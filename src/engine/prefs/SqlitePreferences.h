@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/prefs/InMemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
@@ -61,6 +62,7 @@ public:
     }
     bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
     PreferenceType TypeOf(std::string_view key) const override { return _values.TypeOf(key); }
+    std::vector<std::string> Keys() const override { return _values.Keys(); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     // Commits what is unsaved, then checkpoints the journal into the file.

@@ -29,6 +29,9 @@ bool InteractiveGame::Frame() {
     return _shell.RunFrame([this](float seconds) {
         if (!_shell.IsPaused()) {
             _session.Frame(seconds);
+            if (_session.IsRunning()) {
+                _shell.Attach(_session.World()); // a save import restarts the session on a new world
+            }
         }
     });
 }

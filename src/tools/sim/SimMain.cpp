@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "data/transfer/SaveFile.h"
+#include "data/transfer/SaveTransfer.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -182,6 +185,72 @@ int DumpPreferences(const std::filesystem::path& folder, std::ostream& out, std:
     return 0;
 }
 
+namespace {
+
+// Opens the store in folder for a whole-save action: none, after a message on err, when it cannot be opened, or
+// when opening it found damage (the store then moved the file aside, and there is no save left to act on).
+std::unique_ptr<Engine::SqlitePreferences> OpenForTransfer(const std::filesystem::path& folder, std::ostream& err) {
+    const Engine::CapturingLogSink capture;
+    std::unique_ptr<Engine::SqlitePreferences> store;
+    try {
+        store = std::make_unique<Engine::SqlitePreferences>(folder);
+    } catch (const Engine::PreferencesError& failure) {
+        err << PROGRAM << failure.what() << '\n';
+        return nullptr;
+    }
+    const std::vector<std::string> errors = capture.Messages(Engine::LogLevel::Error);
+    if (!errors.empty()) {
+        err << PROGRAM << errors.front() << '\n';
+        return nullptr;
+    }
+    return store;
+}
+
+} // namespace
+
+int ExportSave(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& out,
+               std::ostream& err) {
+    const std::filesystem::path storeFile = folder / Engine::SqlitePreferences::FILE_NAME;
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(storeFile, missing)) {
+        err << PROGRAM << "no store at " << storeFile.string() << '\n';
+        return EXIT_BAD_INPUT;
+    }
+    const std::unique_ptr<Engine::SqlitePreferences> store = OpenForTransfer(folder, err);
+    if (!store) {
+        return EXIT_BAD_INPUT;
+    }
+    std::string error;
+    if (!PlayerDataSystem::Transfer::WriteSaveFile(*store, file, error)) {
+        err << PROGRAM << error << '\n';
+        return EXIT_BAD_INPUT;
+    }
+    out << "exported " << store->Keys().size() << " keys to " << file.string() << '\n';
+    return 0;
+}
+
+int ImportSave(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& out,
+               std::ostream& err) {
+    std::string error;
+    // The file is checked whole before the store is even opened: a bad file leaves the save as it was.
+    const std::optional<PlayerDataSystem::Transfer::SaveEntries> entries =
+        PlayerDataSystem::Transfer::ReadSaveFile(file, error);
+    if (!entries) {
+        err << PROGRAM << "import refused, the save is unchanged: " << error << '\n';
+        return EXIT_BAD_INPUT;
+    }
+    const std::unique_ptr<Engine::SqlitePreferences> store = OpenForTransfer(folder, err);
+    if (!store) {
+        return EXIT_BAD_INPUT;
+    }
+    if (!PlayerDataSystem::Transfer::SaveTransfer::ReplaceStore(*store, *entries, error)) {
+        err << PROGRAM << "import failed, the save is unchanged: " << error << '\n';
+        return EXIT_BAD_INPUT;
+    }
+    out << "imported " << entries->size() << " keys from " << file.string() << '\n';
+    return 0;
+}
+
 int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ArgumentError error;
     const std::optional<SimOptions> options = ParseArguments(args, error);
@@ -199,6 +268,16 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         try {
             return DumpPreferences(Engine::DefaultDataFolder(), out, err);
+        } catch (const Engine::PreferencesError& failure) {
+            err << PROGRAM << failure.what() << '\n';
+            return EXIT_BAD_INPUT;
+        }
+    case SimOptions::Mode::Export:
+    case SimOptions::Mode::Import:
+        try {
+            const std::filesystem::path folder = options->dataDir ? *options->dataDir : Engine::DefaultDataFolder();
+            return options->mode == SimOptions::Mode::Export ? ExportSave(folder, options->saveFile, out, err)
+                                                             : ImportSave(folder, options->saveFile, out, err);
         } catch (const Engine::PreferencesError& failure) {
             err << PROGRAM << failure.what() << '\n';
             return EXIT_BAD_INPUT;

@@ -33,4 +33,13 @@ int PlayScript(SimGame& game, const std::vector<Step>& steps, std::ostream& out,
 // strings as strings. 2 with a message on err when there is no readable store there.
 int DumpPreferences(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
 
+// The whole save of the store in folder written to file (PlayerDataSystem::Transfer::SaveTransfer's form), and the
+// save in file put in place of the store's whole contents. Both print one line on out when done and return 0, or
+// print one message on err and return 2: no readable store to export, a file that cannot be written, a save file
+// that is not one this game takes (the store is then not even opened), a store that cannot be written.
+int ExportSave(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& out,
+               std::ostream& err);
+int ImportSave(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& out,
+               std::ostream& err);
+
 } // namespace Game::Sim

@@ -43,6 +43,7 @@ std::string_view Usage() {
            "                   (--script FILE | --bot [--levels N] [--minutes M]) [--analytics FILE] [--quiet]\n"
            "                   [--no-tutorial]\n"
            "       glimmet-sim [--data-dir DIR] --dump-prefs\n"
+           "       glimmet-sim [--data-dir DIR] (--export FILE | --import FILE)\n"
            "       glimmet-sim --help\n"
            "\n"
            "Runs the game headless, 60 frames to a second of game time, from the intro scene on.\n"
@@ -63,6 +64,10 @@ std::string_view Usage() {
            "  --no-tutorial     start as a player who finished the first-time tutorial (a fresh data folder gets its\n"
            "                    last step; a step stored by an earlier run stays)\n"
            "  --dump-prefs      print every stored key and value as one JSON object\n"
+           "  --export FILE     write the whole save (every stored key with its type, and the save format version)\n"
+           "                    to FILE as JSON\n"
+           "  --import FILE     replace the whole save with the one in FILE, checked whole first: a bad file changes\n"
+           "                    nothing; an older format version is migrated\n"
            "Exit status: 0 done, 1 a step failed, 2 a bad argument or file.\n";
 }
 
@@ -71,6 +76,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
     bool script = false;
     bool bot = false;
     bool dumpPrefs = false;
+    std::optional<SimOptions::Mode> transfer; // --export or --import
     bool help = false;
     const auto fail = [&error](std::string message) {
         error.message = std::move(message);
@@ -96,6 +102,15 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
             bot = true;
         } else if (arg == "--dump-prefs") {
             dumpPrefs = true;
+        } else if (arg == "--export" || arg == "--import") {
+            if (!value(text) || text.empty()) {
+                return fail(arg + " needs a file name");
+            }
+            if (transfer) {
+                return fail("give one of --export and --import");
+            }
+            transfer = arg == "--export" ? SimOptions::Mode::Export : SimOptions::Mode::Import;
+            options.saveFile = text;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote" || arg == "--script" ||
                    arg == "--analytics" || arg == "--seed" || arg == "--screen" || arg == "--pace" ||
                    arg == "--levels" || arg == "--minutes") {
@@ -147,6 +162,13 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
     }
     if (help) {
         options.mode = SimOptions::Mode::Help;
+        return options;
+    }
+    if (transfer) {
+        if (script || bot || dumpPrefs) {
+            return fail("--export and --import run alone: no --script, --bot or --dump-prefs with them");
+        }
+        options.mode = *transfer;
         return options;
     }
     if (dumpPrefs) {

@@ -11,7 +11,7 @@ namespace Game::Sim {
 
 // What the command line asked for.
 struct SimOptions {
-    enum class Mode { Help, DumpPrefs, Script, Bot };
+    enum class Mode { Help, DumpPrefs, Export, Import, Script, Bot };
 
     Mode mode = Mode::Script;
     std::optional<std::filesystem::path> dataDir; // none: the game's own data folder
@@ -26,7 +26,8 @@ struct SimOptions {
     std::optional<double> minutes; // the bot stops after this many minutes of game time
     std::optional<std::filesystem::path> analyticsFile;
     bool quiet = false;
-    bool tutorial = true; // the first-time tutorial runs; --no-tutorial starts as a player who finished it
+    bool tutorial = true;           // the first-time tutorial runs; --no-tutorial starts as a player who finished it
+    std::filesystem::path saveFile; // what --export writes or --import reads
 };
 
 // A command line that is not one of the forms of Usage(): the message names the argument and what is wrong.

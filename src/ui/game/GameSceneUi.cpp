@@ -22,6 +22,7 @@
 #include "ui/game/LevelEndPanel.h"
 #include "ui/game/LevelIndicator.h"
 #include "ui/game/MainPanel.h"
+#include "ui/game/SaveTransferButtons.h"
 #include "ui/game/SettingsButton.h"
 #include "ui/game/SettingsPanel.h"
 #include "ui/game/SoundButton.h"
@@ -248,6 +249,40 @@ Toggle& CreateSettingsToggle(Engine::World& world, const std::string& kind, Tran
     return toggle;
 }
 
+// Under the extended settings' toggles, right-aligned with the settings background: the save's "Export save" and
+// "Import save" buttons and the line that says how the last one went.
+constexpr float SAVE_TRANSFER_WIDTH = 440;
+constexpr float SAVE_TRANSFER_BUTTON_HEIGHT = 90;
+constexpr float SAVE_TRANSFER_RESULT_HEIGHT = 110;
+constexpr float SAVE_TRANSFER_PADDING = 15;
+
+void CreateSaveTransferButtons(Engine::World& world, Transform* extended) {
+    const float height = 2 * SAVE_TRANSFER_BUTTON_HEIGHT + SAVE_TRANSFER_RESULT_HEIGHT + 3 * SAVE_TRANSFER_PADDING;
+    const float backgroundOverhang = (SETTINGS_BUTTON_SIZE - SETTINGS_TOGGLE_SIZE) / 2;
+    GameObject& object = CreateElement(
+        world, "SaveTransferPanel", extended,
+        {{1, 0}, {1, 0}, {1, 1}, {backgroundOverhang, -2 * SETTINGS_TOGGLE_GAP}, {SAVE_TRANSFER_WIDTH, height}});
+    AddImage(object, "rounded", SETTINGS_COLOR, true); // takes the touches that miss its buttons
+    Transform* panel = &object.GetTransform();
+    const Vector2 buttonSize{SAVE_TRANSFER_WIDTH - 2 * SAVE_TRANSFER_PADDING, SAVE_TRANSFER_BUTTON_HEIGHT};
+    const auto button = [&](const std::string& name, float down, const char* label) {
+        GameObject& face = CreateButtonObject(world, name, panel, FromTop(down, buttonSize), "rounded", ROW_COLOR);
+        CreateLabel(world, name + "Text", &face.GetTransform(), FULL_SCREEN, label, 44);
+        face.SetActive(true);
+        return face.GetComponent<Engine::UI::Button>();
+    };
+    Engine::UI::Button* exportButton = button("ExportSaveButton", SAVE_TRANSFER_PADDING, "Export save");
+    Engine::UI::Button* importButton =
+        button("ImportSaveButton", 2 * SAVE_TRANSFER_PADDING + SAVE_TRANSFER_BUTTON_HEIGHT, "Import save");
+    Engine::UI::Text& result =
+        CreateLabel(world, "SaveTransferText", panel,
+                    FromBottom(SAVE_TRANSFER_PADDING,
+                               {SAVE_TRANSFER_WIDTH - 2 * SAVE_TRANSFER_PADDING, SAVE_TRANSFER_RESULT_HEIGHT}),
+                    "", 28);
+    object.AddComponent<SaveTransferButtons>(exportButton, importButton, &result);
+    object.SetActive(true);
+}
+
 // The settings button in the top-right corner, whose background stretches down over the sound and haptics toggles.
 SettingsPanel& CreateSettingsPanel(Engine::World& world, Transform* root) {
     GameObject& object = CreateElement(world, "SettingsPanel", root,
@@ -276,6 +311,7 @@ SettingsPanel& CreateSettingsPanel(Engine::World& world, Transform* root) {
     CreateSettingsToggle<SoundButton>(world, "Sound", toggles, 0, "icon_sound");
     CreateSettingsToggle<HapticButton>(world, "Haptic", toggles, SETTINGS_TOGGLE_SIZE + SETTINGS_TOGGLE_GAP,
                                        "icon_haptic");
+    CreateSaveTransferButtons(world, toggles);
     // Left inactive: shown while the settings are open.
 
     panel.SetParts({&extended, &uiButton, &iconImage, "icon_settings", "icon_settings_pressed"});

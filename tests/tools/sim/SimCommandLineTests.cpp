@@ -30,6 +30,10 @@ TEST(SimCommandLine, BadArgumentsAreOneErrorLineNamingThemAndStatus2) {
         {{"--bot", "--script", "x.json"}, "exclude each other"},
         {{"--script", "x.json", "--levels", "2"}, "--levels and --minutes"},
         {{"--data-dir", "d", "--dump-prefs", "--bot"}, "--dump-prefs runs alone"},
+        {{"--export"}, "--export needs a file name"},
+        {{"--import", ""}, "--import needs a file name"},
+        {{"--export", "a.json", "--import", "b.json"}, "one of --export and --import"},
+        {{"--import", "a.json", "--bot"}, "--export and --import run alone"},
     };
     for (const ArgumentCase& row : CASES) {
         SCOPED_TRACE(row.named);
