@@ -145,6 +145,21 @@ TEST(SimBalance, EachStrategyPlaysAndReportsTheSameFiguresForTheSameSeed) {
     }
 }
 
+// A press on the spawner button as the end stone falls must not carry a purchase over into the next level: its first
+// character would no longer be free, and with no coin and no miner the level could never be played.
+TEST(SimBalance, NoCharacterIsBoughtBetweenALevelsEndAndTheNextLevel) {
+    Engine::Testing::TempFolder data;
+    const SimRun run = RunScript(data.Path(), R"([{"key": "D"}, {"tap": "SpawnerButton"}, {"dump": "ended"},
+                                                  {"continue": true}, {"wait": 1}, {"buy": 1}, {"dump": "next"}])");
+    ASSERT_EQ(0, run.status) << run.err;
+    const std::vector<rapidjson::Document> lines = run.Lines();
+    EXPECT_EQ(0, DumpNamed(lines, "ended")["spawnerCount"].GetInt());
+    const rapidjson::Value& dump = DumpNamed(lines, "next");
+    EXPECT_EQ(2, dump["level"].GetInt());
+    EXPECT_EQ(1, dump["spawnerCount"].GetInt());
+    EXPECT_EQ(1, dump["grid"]["0"]["level"].GetInt());
+}
+
 TEST(SimBalance, ChangedTablesAndLevelsArePlayedWithoutTouchingTheShippedOnes) {
     Engine::Testing::TempFolder folder;
     const fs::path tables = folder.Path() / "tables";
