@@ -100,6 +100,7 @@ TEST(SimBalance, BadBalanceArgumentsAreOneErrorLineNamingThem) {
 }
 
 TEST(SimBalance, EachStrategyPlaysAndReportsTheSameFiguresForTheSameSeed) {
+    double eagerSeconds = 0;
     for (const char* strategy : {"eager", "thrifty", "casual"}) {
         SCOPED_TRACE(strategy);
         Engine::Testing::TempFolder first;
@@ -136,11 +137,14 @@ TEST(SimBalance, EachStrategyPlaysAndReportsTheSameFiguresForTheSameSeed) {
         EXPECT_EQ(levels[1]["upgrades"].GetInt() + 3,
                   levels[1]["upgradeLevels"]["1"].GetInt() + levels[1]["upgradeLevels"]["2"].GetInt() +
                       levels[1]["upgradeLevels"]["3"].GetInt() - levels[0]["upgrades"].GetInt());
+        if (std::string(strategy) == "eager") {
+            eagerSeconds = seconds;
+        }
         if (casual) {
-            // Level 1 ends within the first ten minutes; the panel waits for the next visit, ten minutes after the
-            // first, and that wait counts towards level 2.
-            EXPECT_LT(levels[0]["seconds"].GetDouble(), 600);
-            EXPECT_GT(levels[0]["seconds"].GetDouble() + levels[1]["seconds"].GetDouble(), 600);
+            // Between its short visits the casual player leaves the game alone: the tutorial's hints and the level-end
+            // panel wait for the next visit, so its two levels take at least one idle stretch longer than the eager
+            // player's.
+            EXPECT_GT(seconds, eagerSeconds + Bot::CASUAL_PERIOD_SECONDS - Bot::CASUAL_VISIT_SECONDS);
         }
     }
 }
