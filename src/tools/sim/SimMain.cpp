@@ -198,7 +198,8 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // Changed copies of the tables or level assets: the game reads an overlay of the assets folder.
     std::optional<AssetOverlay> overlay;
     SimOptions run = *options;
-    if (options->tablesDir || options->levelsDir) {
+    const bool plays = options->mode == SimOptions::Mode::Script || options->mode == SimOptions::Mode::Bot;
+    if (plays && (options->tablesDir || options->levelsDir)) {
         try {
             Engine::Resources::ResetRoot();
             overlay.emplace(options->assetsDir.value_or(Engine::Resources::Root()), options->tablesDir,
