@@ -14,7 +14,10 @@
 #include "core/di/DependencyContainer.h"
 #include "data/player/IPlayerData.h"
 #include "data/player/PlayerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/grid/IGridItem.h"
 #include "game/grid/IGridSlot.h"
 #include "game/upgrades/CharacterPurchase.h"
@@ -62,6 +65,9 @@ Entities::IGridSlot* Best(const std::vector<Entities::IGridSlot*>& slots) {
     }
     return best;
 }
+
+constexpr std::string_view OPEN_UPGRADES = "UpgradeButton"; // the game panel's button that opens the upgrade panel
+constexpr std::string_view CLOSE_UPGRADES = "BackButton";   // the upgrade panel's close button
 
 constexpr std::array<Strategy, 3> STRATEGIES = {Strategy::Eager, Strategy::Thrifty, Strategy::Casual};
 
@@ -159,7 +165,7 @@ bool Bot::BuyUpgrade() {
     Controllers::UpgradeController& upgrades = _game.Upgrades();
     for (const char* id : PLAY_UPGRADES) {
         if (upgrades.IsAffordable(id)) {
-            _game.Upgrade(id);
+            Upgrade(id);
             return true;
         }
     }
@@ -187,8 +193,31 @@ bool Bot::BuyCheapestUpgrade() {
     if (!cheapest || !upgrades.IsAffordable(cheapest)) {
         return false;
     }
-    _game.Upgrade(cheapest);
+    Upgrade(cheapest);
     return true;
+}
+
+void Bot::Upgrade(std::string_view id) {
+    const std::string_view row = id == "1"   ? "MoveSpeedUpgradeButton"
+                                 : id == "2" ? "DigSpeedUpgradeButton"
+                                             : "IncomeUpgradeButton";
+    const Engine::Scene& scene = _game.Session().World().ActiveScene();
+    const Engine::GameObject* open = scene.Find(OPEN_UPGRADES);
+    if (!open || !open->ActiveInHierarchy()) {
+        _game.Upgrade(id); // no panel to open yet (the tutorial shows its button later)
+        return;
+    }
+    // As a finger buys it: open the upgrade panel, press the row's button, close the panel.
+    _game.Tap(OPEN_UPGRADES);
+    const Engine::GameObject* button = scene.Find(row);
+    const Engine::UI::Button* press = button ? button->GetComponent<Engine::UI::Button>() : nullptr;
+    if (press && button->ActiveInHierarchy() && press->Interactable()) {
+        _game.Tap(row);
+    }
+    const Engine::GameObject* close = scene.Find(CLOSE_UPGRADES);
+    if (close && close->ActiveInHierarchy()) {
+        _game.Tap(CLOSE_UPGRADES);
+    }
 }
 
 bool Bot::BuyCharacter() {

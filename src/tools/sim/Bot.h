@@ -97,6 +97,7 @@ private:
     bool BuyUpgrade();
     bool BuyCheapestUpgrade();
     bool BuyCharacter();
+    void Upgrade(std::string_view id); // one level of an affordable upgrade, on the upgrade panel
     bool PromoteOntoLanes();
     void Drag(const std::string& from, const std::string& to);
     void Observe(double sinceStart); // the level's figures, before each decision

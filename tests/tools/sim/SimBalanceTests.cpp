@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,40 @@ TEST(SimBalance, EachStrategyPlaysAndReportsTheSameFiguresForTheSameSeed) {
             EXPECT_GT(seconds, eagerSeconds + Bot::CASUAL_PERIOD_SECONDS - Bot::CASUAL_VISIT_SECONDS);
         }
     }
+}
+
+// The level summary counts the openings of the upgrade panel: one for every upgrade level the bot bought, beyond
+// the tutorial's own.
+TEST(SimBalance, TheBotBuysItsUpgradesOnTheUpgradePanel) {
+    Engine::Testing::TempFolder folder;
+    const fs::path analytics = folder.Path() / "analytics.jsonl";
+    const SimRun run = RunSimWith({"--data-dir", (folder.Path() / "data").string(), "--assets", Assets(), "--quiet",
+                                   "--bot", "thrifty", "--levels", "5", "--analytics", analytics.string(), "--report",
+                                   (folder.Path() / "report").string()});
+    ASSERT_EQ(0, run.status) << run.err;
+    const rapidjson::Document report = ParseFile(folder.Path() / "report" / "report.json");
+    std::vector<int> presses;
+    std::istringstream lines(ReadAll(analytics));
+    std::string line;
+    while (std::getline(lines, line)) {
+        rapidjson::Document event;
+        event.Parse(line.c_str());
+        if (event.IsObject() && std::string(event["event"].GetString()) == "level_completed") {
+            for (const rapidjson::Value& param : event["params"].GetArray()) {
+                if (std::string(param["name"].GetString()) == "upgradeButtonPressCount") {
+                    presses.push_back(param["value"].GetInt());
+                }
+            }
+        }
+    }
+    ASSERT_EQ(5u, presses.size());
+    int bought = 0;
+    for (rapidjson::SizeType i = 2; i < 5; ++i) { // after the tutorial, which ends in level 2
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(report["levels"][i]["upgrades"].GetInt(), presses[i]);
+        bought += presses[i];
+    }
+    EXPECT_LT(0, bought);
 }
 
 // A press on the spawner button as the end stone falls must not carry a purchase over into the next level: its first
