@@ -25,13 +25,14 @@ struct TripCase {
     std::vector<int64_t> Paid; // worked out by hand, for the reader; the model must agree
 };
 
-// Level 1, lane 0: three level1 stones (health 10, value 1), the end stone (40, value 5). A level-1 character hits
-// for 1 with capacity 5: two trips a stone, then 25 a trip from the end stone.
-// Level 2, lane 0: level1, level1, level2 (25, value 3), ... A level-2 character hits for 2, capacity 11, so six hits
-// a trip (12 >= 11), and trips run over from one stone to the next; income level 3 adds 20 %, fractions dropped.
+// Level 1, lane 0: three level1 stones (health 14, value 1), the end stone (56, value 5). A level-1 character hits
+// for 1 with capacity 5, and trips run over from one stone to the next: the 42 hits on the level1 stones make eight
+// trips of 5, and the ninth ends with 2 of them and 3 on the end stone, 2 + 15.
+// Level 2, lane 0: level1, level1, level2 (35, value 2), ... A level-2 character hits for 2, capacity 11, so six hits
+// a trip (12 >= 11): 12, then 2 + 10, then 4 + 8 × 2 and 12 × 2; income level 3 adds 20 %, fractions dropped.
 const TripCase TRIPS[] = {
-    {1, 1, 1, 9, {5, 5, 5, 5, 5, 5, 25, 25, 25}},
-    {2, 2, 3, 4, {14, 24, 43, 38}},
+    {1, 1, 1, 9, {5, 5, 5, 5, 5, 5, 5, 5, 17}},
+    {2, 2, 3, 4, {14, 14, 24, 28}},
 };
 
 TEST(MinerTrips, ABoughtCharacterOnALaneSlotEarnsWhatTheTablesSay) {
@@ -72,8 +73,8 @@ TEST(MinerTrips, ABoughtCharacterOnALaneSlotEarnsWhatTheTablesSay) {
     }
 }
 
-// Level 5, lane 0: level1, level2, then the two level3 stones (60, value 8) of an income buff of 25 %, then level2,
-// level3, level4. A level-4 character (damage 6, capacity 39: seven hits a trip) restored on the lane slot.
+// Level 5, lane 0: level1, level2, then the two level3 stones (105, value 3) of an income buff of 25 %, then level2,
+// level3, level4. A level-4 character (damage 14, capacity 91: seven hits a trip) restored on the lane slot.
 TEST(MinerTrips, AnIncomeBuffOpensWhenItsStonesAreGoneAndRaisesThePayOfEveryTripFromThen) {
     Engine::CapturingLogSink log;
     GameplayFixture game;
@@ -130,10 +131,11 @@ TEST(MinerTrips, AnIncomeBuffOpensWhenItsStonesAreGoneAndRaisesThePayOfEveryTrip
         withBuff.push_back(Pay(planned.Bag, open ? buff->increaseAmountData : 0));
         withoutBuff.push_back(Pay(planned.Bag, 0));
     }
-    // Hand count: 2 hits on the level1 and 5 on the level2 stone (12 + 90); 7 on the first level3 (336); 3 and 4
-    // (144 + 192); 6 hits break the second level3, one on the next level2: 306 → 382.5; then 4 + 3 hits: 216 → 270.
-    EXPECT_EQ((std::vector<int64_t>{102, 336, 336, 306, 216}), withoutBuff);
-    EXPECT_EQ((std::vector<int64_t>{102, 336, 336, 382, 270}), withBuff);
+    // Hand count, a breaking hit paying its whole damage: 1 hit on the level1, 3 on the level2 and 3 on the first
+    // level3 stone (14 + 84 + 126); 5 more break it, 2 on the second level3 (210 + 84); 6 hits break that one, one
+    // on the next level2: 280 → 350; 2 + 5 hits: 266 → 332.5; then 3 + 4 hits on the level4 (value 4): 350 → 437.5.
+    EXPECT_EQ((std::vector<int64_t>{224, 294, 280, 266, 350}), withoutBuff);
+    EXPECT_EQ((std::vector<int64_t>{224, 294, 350, 332, 437}), withBuff);
 
     EXPECT_EQ(withBuff, PlayTrips(game, *character, 5));
     // An open buff announces itself again at every later break; the values stay the same.

@@ -85,13 +85,13 @@ TEST(PlayersHand, AnEqualCharacterDroppedOnAMiningOneMergesIntoTheNextLevelAndCa
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ((std::vector<SlotState>{{"12", {0, 2}, true}}), saved->slotStates);
 
-    // Walking back at five times the new level's speed: (2.15 + 0.2 of upgrade "1" at level 1) × 5 = 11.75 units/s.
+    // Walking back at five times the new level's speed: (1.95 + 0.2 of upgrade "1" at level 1) × 5 = 10.75 units/s.
     ASSERT_TRUE(miner->IsReturningBase());
-    EXPECT_FLOAT_EQ(2.35f, standing->MovementSpeed());
+    EXPECT_FLOAT_EQ(2.15f, standing->MovementSpeed());
     const float z0 = miner->GetTransform().Position().z;
     game.Frames(2);
     const float z1 = miner->GetTransform().Position().z;
-    EXPECT_NEAR(11.75f * 2 * GameplayFixture::FRAME, z0 - z1, 1e-4f);
+    EXPECT_NEAR(10.75f * 2 * GameplayFixture::FRAME, z0 - z1, 1e-4f);
     EXPECT_GT(z1, miner->StartPosition().z) << "still on its way";
 
     // Back home it pays its bag: one coin per hit of damage 1 on a level1 stone (value 1).

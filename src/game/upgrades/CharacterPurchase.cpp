@@ -24,10 +24,12 @@ CharacterPurchase::CharacterPurchase(Scripts::Core::Interfaces::IPlayerData& pla
     : _playerData(playerData), _eventBus(eventBus), _upgradeController(upgradeController),
       _upgradeDataContainer(upgradeDataContainer), _grid(grid) {
     _eventBus.Subscribe<Events::OnLevelCompleted>(Handler(this, &CharacterPurchase::OnLevelCompleted));
+    _eventBus.Subscribe<Events::OnPrepareLevel>(Handler(this, &CharacterPurchase::OnPrepareLevel));
 }
 
 CharacterPurchase::~CharacterPurchase() {
     _eventBus.Unsubscribe<Events::OnLevelCompleted>(Handler(this, &CharacterPurchase::OnLevelCompleted));
+    _eventBus.Unsubscribe<Events::OnPrepareLevel>(Handler(this, &CharacterPurchase::OnPrepareLevel));
 }
 
 int64_t CharacterPurchase::Price() const {
@@ -37,7 +39,7 @@ int64_t CharacterPurchase::Price() const {
 }
 
 bool CharacterPurchase::CanBuy() const {
-    return _grid.HasAvailableSlot() && _upgradeController.IsAffordableFloat(mpz_class(Price()));
+    return !_levelEnded && _grid.HasAvailableSlot() && _upgradeController.IsAffordableFloat(mpz_class(Price()));
 }
 
 bool CharacterPurchase::Buy() {
@@ -61,6 +63,13 @@ bool CharacterPurchase::Buy() {
 
 void CharacterPurchase::OnLevelCompleted(const Events::OnLevelCompleted&) {
     _playerData.SetSpawnerCount(0);
+    // A character bought now would go with the finished level, and the next level's first purchase would no longer
+    // be free: with no coin and no miner, that level could never be played.
+    _levelEnded = true;
+}
+
+void CharacterPurchase::OnPrepareLevel(const Events::OnPrepareLevel&) {
+    _levelEnded = false;
 }
 
 } // namespace Game::Controllers

@@ -7,6 +7,7 @@ namespace EventSystem {
 class EventBus;
 namespace Events {
 struct OnLevelCompleted;
+struct OnPrepareLevel;
 } // namespace Events
 } // namespace EventSystem
 
@@ -43,19 +44,22 @@ public:
 
     // The coin price of the next character.
     int64_t Price() const;
-    // The grid has a free ordinary slot and the coin covers the price.
+    // The level is being played (not between its end and the next level), the grid has a free ordinary slot and the
+    // coin covers the price.
     bool CanBuy() const;
     // Buys one character when CanBuy; false, with nothing paid or fired, when not.
     bool Buy();
 
 private:
     void OnLevelCompleted(const EventSystem::Events::OnLevelCompleted& event);
+    void OnPrepareLevel(const EventSystem::Events::OnPrepareLevel& event);
 
     Scripts::Core::Interfaces::IPlayerData& _playerData;
     EventSystem::EventBus& _eventBus;
     UpgradeController& _upgradeController;
     const Models::UpgradeDataContainer& _upgradeDataContainer;
     IGrid& _grid;
+    bool _levelEnded = false; // from the end stone's fall until the next level is prepared
 };
 
 } // namespace Game::Controllers

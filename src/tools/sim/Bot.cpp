@@ -1,20 +1,28 @@
 #include "tools/sim/Bot.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <gmpxx.h>
 #include <ostream>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "app/GameScenes.h"
 #include "app/GameSession.h"
+#include "core/di/DependencyContainer.h"
 #include "data/player/IPlayerData.h"
 #include "data/player/PlayerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/grid/IGridItem.h"
 #include "game/grid/IGridSlot.h"
 #include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/UpgradeController.h"
+#include "game/upgrades/UpgradeDataContainer.h"
 #include "levels/LevelController.h"
 #include "levels/data/LevelData.h"
 #include "tools/sim/SimGame.h"
@@ -24,8 +32,6 @@
 namespace Game::Sim {
 
 namespace {
-
-constexpr const char* PLAY_UPGRADES[] = {"1", "2", "3"}; // movement speed, digging speed, income
 
 struct Board {
     std::vector<Entities::IGridSlot*> lanes; // lane slots
@@ -60,6 +66,11 @@ Entities::IGridSlot* Best(const std::vector<Entities::IGridSlot*>& slots) {
     return best;
 }
 
+constexpr std::string_view OPEN_UPGRADES = "UpgradeButton"; // the game panel's button that opens the upgrade panel
+constexpr std::string_view CLOSE_UPGRADES = "BackButton";   // the upgrade panel's close button
+
+constexpr std::array<Strategy, 3> STRATEGIES = {Strategy::Eager, Strategy::Thrifty, Strategy::Casual};
+
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
@@ -68,21 +79,61 @@ std::string Seconds(double seconds) {
 
 } // namespace
 
-Bot::Bot(SimGame& game, std::ostream& progress) : _game(game), _progress(progress) {}
+std::string_view StrategyName(Strategy strategy) {
+    switch (strategy) {
+    case Strategy::Eager:
+        return "eager";
+    case Strategy::Thrifty:
+        return "thrifty";
+    case Strategy::Casual:
+        return "casual";
+    }
+    return "eager";
+}
+
+std::optional<Strategy> ParseStrategy(std::string_view name) {
+    for (Strategy strategy : STRATEGIES) {
+        if (StrategyName(strategy) == name) {
+            return strategy;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string StrategyNames() {
+    std::string names;
+    for (Strategy strategy : STRATEGIES) {
+        names += (names.empty() ? "" : ", ") + std::string(StrategyName(strategy));
+    }
+    return names;
+}
+
+Bot::Bot(SimGame& game, std::ostream& progress, Strategy strategy)
+    : _game(game), _progress(progress), _strategy(strategy) {}
+
+void Bot::Drag(const std::string& from, const std::string& to) {
+    const Entities::IGridSlot* source = _game.Slot(from);
+    const Entities::IGridSlot* target = _game.Slot(to);
+    const bool merge = source && target && target->GridItem() && LevelOf(source) == LevelOf(target);
+    _game.Move(from, to);
+    if (merge) {
+        ++_level.merges;
+    }
+}
 
 bool Bot::PlaceOnLanes() {
     const Board board = BoardOf(_game.Level());
     for (Entities::IGridSlot* lane : board.lanes) {
         if (!lane->GridItem()) {
             if (Entities::IGridSlot* best = Best(board.grid)) {
-                _game.Move(best->SlotId(), lane->SlotId());
+                Drag(best->SlotId(), lane->SlotId());
                 return true;
             }
             continue;
         }
         for (Entities::IGridSlot* slot : board.grid) {
             if (LevelOf(slot) == LevelOf(lane)) {
-                _game.Move(slot->SlotId(), lane->SlotId()); // a merge on the lane
+                Drag(slot->SlotId(), lane->SlotId()); // a merge on the lane
                 return true;
             }
         }
@@ -106,7 +157,7 @@ bool Bot::MergeOnGrid() {
     if (!keep) {
         return false;
     }
-    _game.Move(drop->SlotId(), keep->SlotId());
+    Drag(drop->SlotId(), keep->SlotId());
     return true;
 }
 
@@ -114,11 +165,71 @@ bool Bot::BuyUpgrade() {
     Controllers::UpgradeController& upgrades = _game.Upgrades();
     for (const char* id : PLAY_UPGRADES) {
         if (upgrades.IsAffordable(id)) {
-            _game.Upgrade(id);
+            Upgrade(id);
             return true;
         }
     }
     return false;
+}
+
+bool Bot::BuyCheapestUpgrade() {
+    Controllers::UpgradeController& upgrades = _game.Upgrades();
+    const auto* table = DependencyInjection::DependencyContainer::Instance().Resolve<Models::UpgradeDataContainer>();
+    const char* cheapest = nullptr;
+    int32_t cheapestCost = 0;
+    for (const char* id : PLAY_UPGRADES) {
+        const Models::UpgradeData* data = table ? table->GetUpgradeData(id) : nullptr;
+        const std::optional<Models::UpgradeState> state = upgrades.GetUpgradeState(id);
+        if (!data || !state || upgrades.IsMaxLevel(id)) {
+            continue;
+        }
+        const int32_t cost = data->GetCost(state->level);
+        if (!cheapest || cost < cheapestCost) {
+            cheapest = id;
+            cheapestCost = cost;
+        }
+    }
+    // Saving up: nothing else is bought with gems until the cheapest level is paid for.
+    if (!cheapest || !upgrades.IsAffordable(cheapest)) {
+        return false;
+    }
+    Upgrade(cheapest);
+    return true;
+}
+
+void Bot::Upgrade(std::string_view id) {
+    const std::string_view row = id == "1"   ? "MoveSpeedUpgradeButton"
+                                 : id == "2" ? "DigSpeedUpgradeButton"
+                                             : "IncomeUpgradeButton";
+    const Engine::Scene& scene = _game.Session().World().ActiveScene();
+    const Engine::GameObject* open = scene.Find(OPEN_UPGRADES);
+    if (!open || !open->ActiveInHierarchy()) {
+        _game.Upgrade(id); // no panel to open yet (the tutorial shows its button later)
+        return;
+    }
+    // As a finger buys it: open the upgrade panel, press the row's button, close the panel.
+    _game.Tap(OPEN_UPGRADES);
+    const Engine::GameObject* button = scene.Find(row);
+    const Engine::UI::Button* press = button ? button->GetComponent<Engine::UI::Button>() : nullptr;
+    if (press && button->ActiveInHierarchy() && press->Interactable()) {
+        _game.Tap(row);
+    }
+    const Engine::GameObject* close = scene.Find(CLOSE_UPGRADES);
+    if (close && close->ActiveInHierarchy()) {
+        _game.Tap(CLOSE_UPGRADES);
+    }
+}
+
+bool Bot::BuyCharacter() {
+    Controllers::CharacterPurchase& purchase = _game.Purchase();
+    if (!purchase.CanBuy()) {
+        return false;
+    }
+    if (_strategy == Strategy::Thrifty && _game.PlayerData().Coin() < mpz_class(2) * purchase.Price()) {
+        return false; // keeps a reserve
+    }
+    _game.Buy(1);
+    return true;
 }
 
 bool Bot::PromoteOntoLanes() {
@@ -138,7 +249,7 @@ bool Bot::PromoteOntoLanes() {
     }
     for (Entities::IGridSlot* slot : board.grid) {
         if (!slot->GridItem()) {
-            _game.Move(weakest->SlotId(), slot->SlotId()); // off the lane; the best goes on at the next decision
+            Drag(weakest->SlotId(), slot->SlotId()); // off the lane; the best goes on at the next decision
             return true;
         }
     }
@@ -198,14 +309,51 @@ bool Bot::Act() {
     if (FollowTutorial()) {
         return true;
     }
-    if (PlaceOnLanes() || MergeOnGrid()) {
-        return true;
+    if (_strategy == Strategy::Thrifty) {
+        return BuyCheapestUpgrade() || PlaceOnLanes() || MergeOnGrid() || BuyCharacter() || PromoteOntoLanes();
     }
-    if (_game.Purchase().CanBuy()) {
-        _game.Buy(1);
-        return true;
+    return PlaceOnLanes() || MergeOnGrid() || BuyCharacter() || BuyUpgrade() || PromoteOntoLanes();
+}
+
+bool Bot::IsVisiting(double sinceStart) const {
+    return _strategy != Strategy::Casual || std::fmod(sinceStart, CASUAL_PERIOD_SECONDS) < CASUAL_VISIT_SECONDS;
+}
+
+void Bot::Observe(double sinceStart) {
+    Scripts::Core::Interfaces::IPlayerData& player = _game.PlayerData();
+    const mpz_class coin = player.Coin();
+    _level.coinAtEnd = coin.get_str();
+    if (_level.peakCoin.empty() || coin > mpz_class(_level.peakCoin)) {
+        _level.peakCoin = _level.coinAtEnd;
     }
-    return BuyUpgrade() || PromoteOntoLanes();
+    for (Entities::IGridSlot* slot : _game.Level().GridSlots()) {
+        _level.highestCharacterLevel = std::max(_level.highestCharacterLevel, LevelOf(slot));
+    }
+    // Coin that covers the next character waits to be spent: for the eager player only while the grid is full,
+    // which is how coin piles up.
+    if (coin >= _game.Purchase().Price() && coin > 0) {
+        if (_unspentSince < 0) {
+            _unspentSince = sinceStart;
+        }
+        _level.longestUnspentSeconds = std::max(_level.longestUnspentSeconds, sinceStart - _unspentSince);
+    } else {
+        _unspentSince = -1;
+    }
+    if (sinceStart >= _nextCurvePoint) {
+        _level.curve.push_back({sinceStart, coin.get_d(), player.Diamond().get_d()});
+        _nextCurvePoint += CURVE_SECONDS;
+    }
+}
+
+void Bot::FinishLevel(Level& level) {
+    Controllers::UpgradeController& upgrades = _game.Upgrades();
+    level.allUpgradesBought = true;
+    for (size_t i = 0; i < PLAY_UPGRADES.size(); ++i) {
+        const std::optional<Models::UpgradeState> state = upgrades.GetUpgradeState(PLAY_UPGRADES[i]);
+        level.upgradeLevels[i] = state ? state->level : 0;
+        level.allUpgradesBought = level.allUpgradesBought && upgrades.IsMaxLevel(PLAY_UPGRADES[i]);
+    }
+    level.gemsAtEnd = _game.PlayerData().Diamond().get_str();
 }
 
 void Bot::TakeSample() {
@@ -215,42 +363,85 @@ void Bot::TakeSample() {
 
 Bot::Result Bot::Play(std::optional<int> levels, double minutes) {
     _result = {};
+    _level = {};
     const int64_t decision = std::llround(DECISION_SECONDS * SimGame::FRAMES_PER_SECOND);
-    const double endSeconds = _game.Seconds() + minutes * 60;
-    double levelStart = _game.Seconds();
-    _nextSample = _game.Seconds();
+    const double start = _game.Seconds();
+    const double endSeconds = start + minutes * 60;
+    double levelStart = start;
+    double levelEnd = -1; // when the level in progress was seen completed
+    _nextSample = start;
+    _nextCurvePoint = 0;
+    _unspentSince = -1;
+    // The purchases and upgrade levels the player data counts; the level's figures grow by their differences.
+    const auto spawned = [this] { return _game.PlayerData().SpawnerCount(); };
+    const auto upgradeLevels = [this] {
+        int32_t sum = 0;
+        for (const char* id : PLAY_UPGRADES) {
+            const std::optional<Models::UpgradeState> state = _game.Upgrades().GetUpgradeState(id);
+            sum += state ? state->level : 0;
+        }
+        return sum;
+    };
+    int32_t lastSpawned = 0;
+    int32_t lastUpgrades = 0;
+    bool counting = false;
+    const auto count = [&] {
+        const int32_t nowSpawned = spawned();
+        const int32_t nowUpgrades = upgradeLevels();
+        if (counting) {
+            _level.purchases += std::max(0, nowSpawned - lastSpawned);
+            _level.upgrades += std::max(0, nowUpgrades - lastUpgrades);
+        }
+        lastSpawned = nowSpawned;
+        lastUpgrades = nowUpgrades;
+        counting = true;
+    };
     while (_game.Seconds() < endSeconds) {
+        const double sinceStart = _game.Seconds() - start;
         if (_game.Seconds() >= _nextSample) {
             TakeSample();
             _nextSample += SAMPLE_SECONDS;
         }
         Controllers::LevelController& level = _game.Level();
         if (level.IsLevelCompleted()) {
-            if (!_game.IsLevelEndButtonReady()) {
-                _game.Frames(1);
+            if (levelEnd < 0) {
+                levelEnd = _game.Seconds();
+                FinishLevel(_level);
+            }
+            if (!_game.IsLevelEndButtonReady() || !IsVisiting(sinceStart)) {
+                _game.Frames(IsVisiting(sinceStart) ? 1 : decision);
                 continue;
             }
-            Level finished;
+            Level finished = std::move(_level);
+            _level = {};
             finished.number = _game.PlayerData().Level();
             finished.id = level.CurrentLevelData() ? level.CurrentLevelData()->id : "";
-            finished.seconds = _game.Seconds() - levelStart;
-            _result.levels.push_back(finished);
+            finished.seconds = levelEnd - levelStart;
             _progress << "level " << finished.number << " (asset " << finished.id << ") finished in "
-                      << Seconds(finished.seconds) << " s of game time; diamond "
-                      << _game.PlayerData().Diamond().get_str() << '\n';
+                      << Seconds(finished.seconds) << " s of game time; diamond " << finished.gemsAtEnd << '\n';
+            _result.levels.push_back(std::move(finished));
             if (levels && static_cast<int>(_result.levels.size()) >= *levels) {
                 _result.reachedLevelTarget = true;
                 break;
             }
+            // The time the level-end panel waited for a casual player counts towards the next level.
+            levelStart = levelEnd;
+            levelEnd = -1;
             _game.Continue();
-            levelStart = _game.Seconds();
+            counting = false;
+            _unspentSince = -1;
             continue;
         }
         if (!level.CurrentLevelObject()) {
             _game.Frames(decision); // no level to play; only the clock runs
             continue;
         }
-        Act();
+        count();
+        Observe(sinceStart);
+        if (IsVisiting(sinceStart)) {
+            Act();
+            count();
+        }
         _game.Frames(decision);
     }
     TakeSample();

@@ -16,7 +16,10 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "engine/resources/Resources.h"
+#include "tools/sim/AssetOverlay.h"
 #include "tools/sim/Bot.h"
+#include "tools/sim/Report.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimOptions.h"
@@ -55,7 +58,7 @@ int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
     Bot::Result result;
     try {
         game.Start();
-        Bot bot(game, err);
+        Bot bot(game, err, options.strategy);
         result = bot.Play(options.levels, options.minutes.value_or(Bot::DEFAULT_MINUTES));
     } catch (const App::SessionError& failure) {
         err << PROGRAM << failure.what() << '\n';
@@ -66,6 +69,9 @@ int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     out << Bot::Summary(result, options.seed) << '\n';
+    if (options.reportDir && !Report::Write(*options.reportDir, result, options.strategy, options.seed, err)) {
+        return EXIT_BAD_INPUT;
+    }
     // The one figure that depends on the machine, on a line of its own so the summary above can be compared.
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -258,7 +264,24 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << PROGRAM << error.message << '\n';
         return EXIT_BAD_INPUT;
     }
+    // Changed copies of the tables or level assets: the game reads an overlay of the assets folder.
+    std::optional<AssetOverlay> overlay;
+    SimOptions run = *options;
+    const bool plays = options->mode == SimOptions::Mode::Script || options->mode == SimOptions::Mode::Bot;
+    if (plays && (options->tablesDir || options->levelsDir)) {
+        try {
+            Engine::Resources::ResetRoot();
+            overlay.emplace(options->assetsDir.value_or(Engine::Resources::Root()), options->tablesDir,
+                            options->levelsDir);
+        } catch (const std::exception& failure) {
+            err << PROGRAM << failure.what() << '\n';
+            return EXIT_BAD_INPUT;
+        }
+        run.assetsDir = overlay->Root();
+    }
     switch (options->mode) {
+    case SimOptions::Mode::Compare:
+        return Report::Compare(options->compareA, options->compareB, out, err);
     case SimOptions::Mode::Help:
         out << Usage();
         return 0;
@@ -283,9 +306,9 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return EXIT_BAD_INPUT;
         }
     case SimOptions::Mode::Script:
-        return RunScript(*options, out, err);
+        return RunScript(run, out, err);
     case SimOptions::Mode::Bot:
-        return RunBot(*options, out, err);
+        return RunBot(run, out, err);
     }
     return EXIT_BAD_INPUT;
 }

@@ -40,10 +40,12 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
 
 std::string_view Usage() {
     return "usage: glimmet-sim [--data-dir DIR] [--assets DIR] [--seed N] [--remote FILE] [--screen WxH] [--pace X]\n"
-           "                   (--script FILE | --bot [--levels N] [--minutes M]) [--analytics FILE] [--quiet]\n"
-           "                   [--no-tutorial]\n"
+           "                   [--tables DIR] [--levels DIR]\n"
+           "                   (--script FILE | --bot [STRATEGY] [--levels N] [--minutes M] [--report DIR])\n"
+           "                   [--analytics FILE] [--quiet] [--no-tutorial]\n"
            "       glimmet-sim [--data-dir DIR] --dump-prefs\n"
            "       glimmet-sim [--data-dir DIR] (--export FILE | --import FILE)\n"
+           "       glimmet-sim --compare A B\n"
            "       glimmet-sim --help\n"
            "\n"
            "Runs the game headless, 60 frames to a second of game time, from the intro scene on.\n"
@@ -56,9 +58,18 @@ std::string_view Usage() {
            "  --script FILE     a JSON array of steps; each dump step prints one JSON line\n"
            "  --bot             a player that follows the tutorial's hints, buys, merges, places, upgrades and\n"
            "                    continues; one progress line per level on stderr, then a JSON summary and a\n"
-           "                    timing line on stdout\n"
+           "                    timing line on stdout. STRATEGY: eager (the default: acts the moment it can),\n"
+           "                    thrifty (gems on the cheapest upgrade first, coin kept for two characters before\n"
+           "                    one is bought), casual (plays 30 s of every 10 minutes of game time, idle between)\n"
            "  --levels N        the bot stops after N finished levels\n"
            "  --minutes M       the bot stops after M minutes of game time (default 60)\n"
+           "  --report DIR      the bot also writes DIR/report.json: per level game seconds, purchases, merges,\n"
+           "                    upgrades, highest character level, coin and gems, and their curves over time\n"
+           "                    (tools/balance_charts.py draws the charts from one or more reports)\n"
+           "  --tables DIR      table files (CharacterStats.json, ...) in place of the assets' Data/Tables\n"
+           "  --levels DIR      level assets in place of the assets' Data/Levels; a value of digits only is the\n"
+           "                    --levels N above (write a folder named so as ./12)\n"
+           "  --compare A B     prints the per-level figures of two reports (report.json or its folder) side by side\n"
            "  --analytics FILE  analytics events as JSON lines\n"
            "  --quiet           no warnings or errors of the game on stderr\n"
            "  --no-tutorial     start as a player who finished the first-time tutorial (a fresh data folder gets its\n"
@@ -78,6 +89,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
     bool dumpPrefs = false;
     std::optional<SimOptions::Mode> transfer; // --export or --import
     bool help = false;
+    bool compare = false;
     const auto fail = [&error](std::string message) {
         error.message = std::move(message);
         return std::nullopt;
@@ -100,6 +112,22 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
             options.tutorial = false;
         } else if (arg == "--bot") {
             bot = true;
+            // An optional strategy name: the next argument unless it is another option.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+                const std::optional<Strategy> strategy = ParseStrategy(args[i + 1]);
+                if (!strategy) {
+                    return fail("--bot: '" + args[i + 1] + "' is not a strategy (" + StrategyNames() + ")");
+                }
+                options.strategy = *strategy;
+                ++i;
+            }
+        } else if (arg == "--compare") {
+            if (i + 2 >= args.size()) {
+                return fail("--compare needs two reports");
+            }
+            compare = true;
+            options.compareA = args[++i];
+            options.compareB = args[++i];
         } else if (arg == "--dump-prefs") {
             dumpPrefs = true;
         } else if (arg == "--export" || arg == "--import") {
@@ -113,7 +141,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
             options.saveFile = text;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--remote" || arg == "--script" ||
                    arg == "--analytics" || arg == "--seed" || arg == "--screen" || arg == "--pace" ||
-                   arg == "--levels" || arg == "--minutes") {
+                   arg == "--levels" || arg == "--minutes" || arg == "--report" || arg == "--tables") {
             if (!value(text)) {
                 return fail(arg + " needs a value");
             }
@@ -131,6 +159,11 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
                 options.scriptFile = text;
             } else if (arg == "--analytics") {
                 options.analyticsFile = text;
+            } else if (arg == "--report" || arg == "--tables") {
+                if (text.empty()) {
+                    return fail(arg + ": the folder name is empty");
+                }
+                (arg == "--report" ? options.reportDir : options.tablesDir) = text;
             } else if (arg == "--seed") {
                 if (!ParseUnsigned(text, options.seed)) {
                     return fail("--seed: '" + text + "' is not a whole number from 0 up");
@@ -143,6 +176,9 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
                 if (!ParsePositive(text, options.pace)) {
                     return fail("--pace: '" + text + "' is not a number above 0");
                 }
+            } else if (arg == "--levels" && !text.empty() &&
+                       text.find_first_not_of("+-0123456789") != std::string::npos) {
+                options.levelsDir = text;
             } else if (arg == "--levels") {
                 int levels = 0;
                 if (!ParseInt(text, levels) || levels < 1) {
@@ -165,10 +201,17 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
         return options;
     }
     if (transfer) {
-        if (script || bot || dumpPrefs) {
-            return fail("--export and --import run alone: no --script, --bot or --dump-prefs with them");
+        if (script || bot || dumpPrefs || compare) {
+            return fail("--export and --import run alone: no --script, --bot, --dump-prefs or --compare with them");
         }
         options.mode = *transfer;
+        return options;
+    }
+    if (compare) {
+        if (script || bot || dumpPrefs) {
+            return fail("--compare runs alone: no --script, --bot or --dump-prefs with it");
+        }
+        options.mode = SimOptions::Mode::Compare;
         return options;
     }
     if (dumpPrefs) {
@@ -183,6 +226,9 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
     }
     if (script && (options.levels || options.minutes)) {
         return fail("--levels and --minutes go with --bot only");
+    }
+    if (script && options.reportDir) {
+        return fail("--report goes with --bot only");
     }
     options.mode = bot ? SimOptions::Mode::Bot : SimOptions::Mode::Script;
     return options;

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/sim/Bot.h"
+
 namespace Game::Sim {
 
 // What the command line asked for.
 struct SimOptions {
-    enum class Mode { Help, DumpPrefs, Export, Import, Script, Bot };
+    enum class Mode { Help, DumpPrefs, Export, Import, Script, Bot, Compare };
 
     Mode mode = Mode::Script;
     std::optional<std::filesystem::path> dataDir; // none: the game's own data folder
@@ -28,6 +30,12 @@ struct SimOptions {
     bool quiet = false;
     bool tutorial = true;           // the first-time tutorial runs; --no-tutorial starts as a player who finished it
     std::filesystem::path saveFile; // what --export writes or --import reads
+    Strategy strategy = Strategy::Eager;
+    std::optional<std::filesystem::path> reportDir; // the bot writes report.json there
+    std::optional<std::filesystem::path> tablesDir; // in place of the assets' Data/Tables
+    std::optional<std::filesystem::path> levelsDir; // in place of the assets' Data/Levels
+    std::filesystem::path compareA;                 // --compare: two reports, files or the folders holding them
+    std::filesystem::path compareB;
 };
 
 // A command line that is not one of the forms of Usage(): the message names the argument and what is wrong.

@@ -49,11 +49,11 @@ TEST(GameTablesAssets, TheShippedTablesLoadWithTheirRows) {
     ASSERT_TRUE(tables.has_value());
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(20u, tables->Characters.CharacterStatsList().size());
-    EXPECT_EQ((Game::Models::CharacterStats{2, 1, 1, 5}), tables->Characters.GetCharacterStats(1));
+    EXPECT_EQ((Game::Models::CharacterStats{1.8f, 0.9f, 1, 5}), tables->Characters.GetCharacterStats(1));
     EXPECT_EQ(tables->Characters.CharacterStatsList().back(), tables->Characters.GetCharacterStats(25));
 
     EXPECT_EQ(7u, tables->Breakables.BreakableStatsList().size());
-    EXPECT_EQ((Game::Models::BreakableStats{0, 10, 1, 10}), tables->Breakables.GetBreakableStats(0));
+    EXPECT_EQ((Game::Models::BreakableStats{0, 14, 1, 14}), tables->Breakables.GetBreakableStats(0));
     EXPECT_EQ(10, tables->Breakables.GetBreakableStats(6).Level);
     EXPECT_EQ(10, tables->Breakables.GetBreakableStats(10).Level); // the end stone's Level reads its own row
 
