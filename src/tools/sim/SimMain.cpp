@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -17,6 +18,7 @@
 #include "tools/sim/Script.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimOptions.h"
+#include "tools/sim/SimProbes.h"
 
 namespace Game::Sim {
 
@@ -46,10 +48,39 @@ int RunScript(const SimOptions& options, std::ostream& out, std::ostream& err) {
     return PlayScript(game, *steps, out, err, PROGRAM);
 }
 
+// The bot's records, when asked for, after every frame from the first on.
+void InstallRecords(SimGame& game, const SimOptions& options, std::unique_ptr<StateTrace>& trace,
+                    std::unique_ptr<ResourceProbe>& figures) {
+    if (options.traceFile) {
+        trace = std::make_unique<StateTrace>(*options.traceFile);
+    }
+    if (options.figuresFile) {
+        figures = std::make_unique<ResourceProbe>(*options.figuresFile, options.figuresEvery);
+    }
+    if (trace || figures) {
+        game.SetFrameObserver([&game, t = trace.get(), f = figures.get()] {
+            if (t) {
+                t->AfterFrame(game);
+            }
+            if (f) {
+                f->AfterFrame(game);
+            }
+        });
+    }
+}
+
 int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
     SimGame game(options, err);
     const auto wallStart = std::chrono::steady_clock::now();
     Bot::Result result;
+    std::unique_ptr<StateTrace> trace;
+    std::unique_ptr<ResourceProbe> figures;
+    try {
+        InstallRecords(game, options, trace, figures);
+    } catch (const std::runtime_error& failure) {
+        err << PROGRAM << failure.what() << '\n';
+        return EXIT_BAD_INPUT;
+    }
     try {
         game.Start();
         Bot bot(game, err);

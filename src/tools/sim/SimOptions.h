@@ -27,6 +27,10 @@ struct SimOptions {
     std::optional<std::filesystem::path> analyticsFile;
     bool quiet = false;
     bool tutorial = true; // the first-time tutorial runs; --no-tutorial starts as a player who finished it
+    // Records of a bot run for the kill test and the soak (see SimProbes.h).
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<std::filesystem::path> figuresFile;
+    double figuresEvery = 60; // seconds of game time between two lines of figures
 };
 
 // A command line that is not one of the forms of Usage(): the message names the argument and what is wrong.
