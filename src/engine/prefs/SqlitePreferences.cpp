@@ -387,6 +387,11 @@ namespace {
 
 bool g_fullDisk = false; // SimulateFullDisk
 
+std::function<void()>& CommitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
 // What a fault at opening says about the file, in the words of the log lines.
 std::string Problem(const StoreFailure& fault) {
     return (fault.Code == SQLITE_READONLY ? "cannot be written (" : "is damaged or unreadable (") + fault.Reason + ")";
@@ -396,6 +401,10 @@ std::string Problem(const StoreFailure& fault) {
 
 void SqlitePreferences::SimulateFullDisk(bool on) {
     g_fullDisk = on;
+}
+
+void SqlitePreferences::SetCommitObserver(std::function<void()> observer) {
+    CommitObserver() = std::move(observer);
 }
 
 void SqlitePreferences::Open() {
@@ -643,6 +652,9 @@ bool SqlitePreferences::Commit() {
     if (ok && g_fullDisk) {
         ok = false;
         reason = sqlite3_errstr(SQLITE_FULL);
+    }
+    if (ok && CommitObserver()) {
+        CommitObserver()();
     }
     ok = ok && Run(store.Commit.get());
     if (!ok) {

@@ -89,6 +89,10 @@ public:
     // A fault in the write path for tests: while on, every commit of every store fails as a full disk makes it fail,
     // after its statements ran and before they are committed (so the rollback path runs too).
     static void SimulateFullDisk(bool on);
+    // Called by every commit of every store once its changes are staged and before they are made durable: the values
+    // in memory are then what the file is about to hold. For tools that record what reached the disk; none by
+    // default.
+    static void SetCommitObserver(std::function<void()> observer);
 
 private:
     void MarkDirty(std::string_view key);

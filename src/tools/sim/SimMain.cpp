@@ -53,6 +53,7 @@ void InstallRecords(SimGame& game, const SimOptions& options, std::unique_ptr<St
                     std::unique_ptr<ResourceProbe>& figures) {
     if (options.traceFile) {
         trace = std::make_unique<StateTrace>(*options.traceFile);
+        Engine::SqlitePreferences::SetCommitObserver([&game, t = trace.get()] { t->BeforeCommit(game); });
     }
     if (options.figuresFile) {
         figures = std::make_unique<ResourceProbe>(*options.figuresFile, options.figuresEvery);

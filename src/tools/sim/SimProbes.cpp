@@ -104,6 +104,7 @@ uint64_t FileBytes(const std::filesystem::path& file) {
 StateTrace::StateTrace(const std::filesystem::path& file) : _fd(OpenTruncated(file, "trace")) {}
 
 StateTrace::~StateTrace() {
+    Engine::SqlitePreferences::SetCommitObserver(nullptr);
     ::close(_fd);
 }
 
@@ -111,8 +112,7 @@ void StateTrace::Append(const std::string& line) {
     WriteAll(_fd, line);
 }
 
-void StateTrace::AfterFrame(const SimGame& game) {
-    const std::string time = Seconds(game.Seconds());
+std::string StateTrace::StateLine(const SimGame& game) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartObject();
@@ -120,11 +120,22 @@ void StateTrace::AfterFrame(const SimGame& game) {
         WriteStored(writer, key);
     }
     writer.EndObject();
-    std::string lines;
-    if (_state != buffer.GetString()) {
-        _state = buffer.GetString();
-        lines += "S " + time + " " + _state + "\n";
+    if (_state == buffer.GetString()) {
+        return {};
     }
+    _state = buffer.GetString();
+    return "S " + Seconds(game.Seconds()) + " " + _state + "\n";
+}
+
+void StateTrace::BeforeCommit(const SimGame& game) {
+    if (const std::string line = StateLine(game); !line.empty()) {
+        Append(line);
+    }
+}
+
+void StateTrace::AfterFrame(const SimGame& game) {
+    const std::string time = Seconds(game.Seconds());
+    std::string lines = StateLine(game);
     if (const std::string panel = game.OpenPanel(); panel != _panel) {
         _panel = panel;
         lines += "P " + time + " " + (panel.empty() ? "-" : panel) + "\n";

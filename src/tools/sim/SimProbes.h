@@ -8,11 +8,11 @@ namespace Game::Sim {
 class SimGame;
 
 // A record of the stored state as the game holds it, for checking what a killed run left on disk. Each frame adds
-// "T <seconds>"; a frame after which the level, the balances or the grid held in the store differ from the last
-// record adds "S <seconds> <JSON object of those keys, as stored>" before it, and one whose open panel changed adds
-// "P <seconds> <panel>". Lines go straight to the file with no buffer of the process's own, so a process killed at
-// any moment leaves every line of the frames it finished (the kernel keeps them; only a machine that stops loses
-// them).
+// "T <seconds>"; a frame after which, or a commit of the store before which, the level, the balances or the grid
+// held in the store differ from the last record adds "S <seconds> <JSON object of those keys, as stored>", and a
+// frame whose open panel changed adds "P <seconds> <panel>". Lines go straight to the file with no buffer of the
+// process's own, so a process killed at any moment leaves every line of the frames it finished (the kernel keeps them;
+// only a machine that stops loses them).
 class StateTrace {
 public:
     explicit StateTrace(const std::filesystem::path& file); // truncates; throws std::runtime_error naming the file
@@ -21,9 +21,12 @@ public:
     StateTrace& operator=(const StateTrace&) = delete;
 
     void AfterFrame(const SimGame& game);
+    // Records the state a commit of the store is about to make durable (the level-load flush runs mid-frame).
+    void BeforeCommit(const SimGame& game);
 
 private:
     void Append(const std::string& line);
+    std::string StateLine(const SimGame& game); // the "S" line when the state changed, else nothing
 
     int _fd = -1;
     std::string _state;
