@@ -113,6 +113,42 @@ int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// Opens the store file for reading and prepares the select of every row. A file without any schema (what a first
+// run killed before its first commit leaves) is a store with no values: select stays null. A store in a folder that
+// takes no writes, where SQLite cannot open the journal beside it, is read as it lies. False after a message on err.
+bool OpenForDump(const std::filesystem::path& file, sqlite3*& db, sqlite3_stmt*& select, std::ostream& err) {
+    constexpr const char* SELECT = "SELECT key, kind, value FROM preferences ORDER BY key";
+    std::string uri = "file:";
+    for (const char c : file.native()) {
+        uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+    }
+    for (const std::string& name : {file.native(), uri + "?immutable=1"}) {
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            err << PROGRAM << "cannot open the store " << file.string() << ": " << sqlite3_errmsg(db) << '\n';
+            sqlite3_close(db);
+            return false;
+        }
+        if (sqlite3_prepare_v2(db, SELECT, -1, &select, nullptr) == SQLITE_OK) {
+            return true;
+        }
+        sqlite3_stmt* schema = nullptr;
+        const bool empty =
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &schema, nullptr) == SQLITE_OK &&
+            sqlite3_step(schema) == SQLITE_ROW && sqlite3_column_int64(schema, 0) == 0;
+        sqlite3_finalize(schema);
+        if (empty) {
+            return true;
+        }
+        if (sqlite3_errcode(db) != SQLITE_CANTOPEN || name != file.native()) {
+            err << PROGRAM << "the store " << file.string() << " cannot be read: " << sqlite3_errmsg(db) << '\n';
+            sqlite3_close(db);
+            return false;
+        }
+        sqlite3_close(db);
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::vector<Step>> LoadScript(const std::filesystem::path& file, std::ostream& err,
@@ -161,17 +197,14 @@ int DumpPreferences(const std::filesystem::path& folder, std::ostream& out, std:
         return EXIT_BAD_INPUT;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        err << PROGRAM << "cannot open the store " << file.string() << ": " << sqlite3_errmsg(db) << '\n';
-        sqlite3_close(db);
+    sqlite3_stmt* select = nullptr;
+    if (!OpenForDump(file, db, select, err)) {
         return EXIT_BAD_INPUT;
     }
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM preferences ORDER BY key", -1, &select, nullptr) !=
-        SQLITE_OK) {
-        err << PROGRAM << "the store " << file.string() << " cannot be read: " << sqlite3_errmsg(db) << '\n';
+    if (!select) { // a store the game starts afresh from
         sqlite3_close(db);
-        return EXIT_BAD_INPUT;
+        out << "{}\n";
+        return 0;
     }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

@@ -30,6 +30,10 @@ TEST(SimCommandLine, BadArgumentsAreOneErrorLineNamingThemAndStatus2) {
         {{"--bot", "--script", "x.json"}, "exclude each other"},
         {{"--script", "x.json", "--levels", "2"}, "--levels and --minutes"},
         {{"--data-dir", "d", "--dump-prefs", "--bot"}, "--dump-prefs runs alone"},
+        {{"--script", "x.json", "--trace", "t"}, "--trace and --figures go with --bot only"},
+        {{"--bot", "--figures-every", "0"}, "--figures-every: '0'"},
+        {{"--bot", "--trace"}, "--trace needs a value"},
+        {{"--bot", "--figures", ""}, "--figures: the file name is empty"},
     };
     for (const ArgumentCase& row : CASES) {
         SCOPED_TRACE(row.named);

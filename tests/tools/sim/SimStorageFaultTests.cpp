@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <rapidjson/document.h>
 #include <sstream>
 #include <string>
@@ -151,6 +153,35 @@ TEST(SimStorageFaults, AStoreFileReplacedWhileTheGameRunsIsWrittenAfreshWithoutA
     const rapidjson::Document back = run.Dump("back");
     EXPECT_EQ(Coin(later), Coin(back));
     EXPECT_EQ(1, back["grid"]["12"]["level"].GetInt());
+}
+
+TEST(SimStorageFaults, DumpPrefsReadsAStoreTheGameWouldStartFromWhatever) {
+    struct Row {
+        const char* Name;
+        std::function<void(const fs::path& folder)> Make;
+        bool HasValues;
+    };
+    const Row rows[] = {
+        {"a file a first run left before its first commit",
+         [](const fs::path& folder) { std::ofstream(folder / Engine::SqlitePreferences::FILE_NAME); }, false},
+        {"a folder that takes no writes",
+         [](const fs::path& folder) {
+             PlayEarlierRun(folder);
+             fs::create_directory(folder / (std::string(Engine::SqlitePreferences::FILE_NAME) + "-wal"));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Engine::Testing::TempFolder folder;
+        row.Make(folder.Path());
+        const SimRun run = RunSimWith({"--data-dir", folder.Path().string(), "--dump-prefs"});
+        ASSERT_EQ(0, run.status) << run.err;
+        rapidjson::Document values;
+        values.Parse(run.out.c_str());
+        ASSERT_TRUE(values.IsObject()) << run.out;
+        EXPECT_EQ(row.HasValues, values.HasMember("Level")) << run.out;
+    }
 }
 
 } // namespace
