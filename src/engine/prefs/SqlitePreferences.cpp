@@ -627,6 +627,10 @@ void SqlitePreferences::Flush(FlushReason) {
 }
 
 bool SqlitePreferences::Commit() {
+    return CommitOnce(true);
+}
+
+bool SqlitePreferences::CommitOnce(bool mayCheckpoint) {
     if (!_store || !HasUnsavedChanges()) {
         return true;
     }
@@ -649,8 +653,10 @@ bool SqlitePreferences::Commit() {
         ok = Run(statement);
     }
     std::string reason;
+    int code = SQLITE_OK;
     if (ok && g_fullDisk) {
         ok = false;
+        code = SQLITE_FULL;
         reason = sqlite3_errstr(SQLITE_FULL);
     }
     if (ok && CommitObserver()) {
@@ -659,10 +665,19 @@ bool SqlitePreferences::Commit() {
     ok = ok && Run(store.Commit.get());
     if (!ok) {
         if (reason.empty()) {
+            code = sqlite3_errcode(store.Db.get()) & 0xff;
             reason = sqlite3_errmsg(store.Db.get());
         }
         if (!sqlite3_get_autocommit(store.Db.get())) {
             Run(store.Rollback.get());
+        }
+        // A disk that is full may be full of this store's own journal, which grows between flushes: folded into the
+        // file and emptied, it makes room for the commit.
+        if (mayCheckpoint && _needsCheckpoint && (code == SQLITE_FULL || code == SQLITE_IOERR)) {
+            Checkpoint(true);
+            if (!_needsCheckpoint) {
+                return CommitOnce(false);
+            }
         }
         if (!_failing) {
             Log::Error("Could not save the preferences to " + Quoted(_file) + " (" + reason +
@@ -683,7 +698,7 @@ bool SqlitePreferences::Commit() {
     return true;
 }
 
-void SqlitePreferences::Checkpoint() {
+void SqlitePreferences::Checkpoint(bool quiet) {
     if (!_store || !_needsCheckpoint) {
         return;
     }
@@ -691,7 +706,8 @@ void SqlitePreferences::Checkpoint() {
     const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (result == SQLITE_OK) {
         _needsCheckpoint = false;
-    } else if (result != SQLITE_BUSY) { // a reader elsewhere holds the journal; the next flush tries again
+    } else if (result != SQLITE_BUSY && !quiet && !_failing) { // busy: a reader elsewhere holds the journal; the next
+                                                               // flush tries again
         Log::Warning("Could not checkpoint the preferences journal of " + Quoted(_file) + " (" + sqlite3_errmsg(db) +
                      ")");
     }

@@ -97,7 +97,8 @@ public:
 private:
     void MarkDirty(std::string_view key);
     bool Commit(); // false when SQLite refused; the changes stay unsaved and are tried again a second later
-    void Checkpoint();
+    bool CommitOnce(bool mayCheckpoint);
+    void Checkpoint(bool quiet = false);
     void Open();
     // Opens the file again for a run that keeps its values in memory and writes them there; false when it cannot yet.
     bool Reattach();

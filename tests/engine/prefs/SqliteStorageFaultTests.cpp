@@ -3,7 +3,9 @@
 // writes again once it can.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -105,6 +107,53 @@ TEST(SqliteStorageFaults, AFullDiskKeepsTheRunGoingSaysSoOnceAndSavesEverythingO
     EXPECT_EQ(1u, log.Count(LogLevel::Error));
     ASSERT_EQ(1u, log.Count(LogLevel::Info));
     EXPECT_NE(std::string::npos, log.Messages(LogLevel::Info)[0].find("works again"));
+}
+
+// Files of this process may grow to a limit for the life of the guard, as on a disk with that much room: a write past
+// it fails (and its signal is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        _handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_saved);
+        signal(SIGXFSZ, _handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _saved{};
+    sighandler_t _handler;
+};
+
+TEST(SqliteStorageFaults, ADiskFilledByTheStoresOwnJournalIsEmptiedIntoTheFileToMakeRoom) {
+    TempFolder folder;
+    const fs::path file = folder.Path() / SqlitePreferences::FILE_NAME;
+    CapturingLogSink log;
+    SqlitePreferences store(folder.Path());
+    store.SetString("Coin", "0");
+    store.Flush(FlushReason::LevelLoad); // the journal is empty from here on
+    {
+        FileSizeLimit room(256 * 1024);
+        // A grid's worth of text changing every second: each commit adds its pages to the journal, which only a
+        // flush empties, so the journal reaches the limit long before the file does.
+        for (int second = 0; second < 40; ++second) {
+            store.SetString("GridStateContainer", std::string(16 * 1024, static_cast<char>('a' + second % 26)));
+            store.SetString("Coin", std::to_string(second));
+            store.Tick(1.0);
+        }
+        EXPECT_TRUE(store.CanSave());
+        EXPECT_EQ(40u, store.CommitCount() - 1);
+    }
+    EXPECT_EQ(0u, log.Count(LogLevel::Error));
+    EXPECT_EQ(0u, log.Count(LogLevel::Warning));
+    EXPECT_EQ(1u, StoredRows(file).count("Coin=39"));
 }
 
 // A folder that takes no new file: SQLite cannot make the journal beside a store in WAL mode, which is what a
