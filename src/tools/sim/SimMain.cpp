@@ -72,6 +72,7 @@ void InstallRecords(SimGame& game, const SimOptions& options, std::unique_ptr<St
 
 int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
     SimGame game(options, err);
+    game.SetKeepingForDumps(false);
     const auto wallStart = std::chrono::steady_clock::now();
     Bot::Result result;
     std::unique_ptr<StateTrace> trace;
