@@ -155,6 +155,36 @@ TEST(SimStorageFaults, AStoreFileReplacedWhileTheGameRunsIsWrittenAfreshWithoutA
     EXPECT_EQ(1, back["grid"]["12"]["level"].GetInt());
 }
 
+TEST(SimStorageFaults, AStoreFileOfGarbageOrADirectoryAtTheStartIsKeptAsideAndTheGameSavesAfresh) {
+    struct Row {
+        const char* Name;
+        std::function<void(const fs::path& file)> Make;
+    };
+    const Row rows[] = {
+        {"garbage", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a'); }},
+        {"a directory", [](const fs::path& file) { fs::create_directory(file); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Engine::Testing::TempFolder folder;
+        const fs::path file = folder.Path() / Engine::SqlitePreferences::FILE_NAME;
+        row.Make(file);
+        FaultGame run(folder.Path());
+        run.game.Start();
+        run.game.Wait(2);
+        const rapidjson::Document dump = run.Dump("up");
+        EXPECT_FALSE(NoticeShown(dump));
+        EXPECT_EQ(1, LogLines(dump, "is damaged or unreadable"));
+        EXPECT_EQ(1, dump["level"].GetInt());
+        int asides = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+            asides += entry.path().filename().string().starts_with("preferences.db.corrupt-") ? 1 : 0;
+        }
+        EXPECT_EQ(1, asides);
+        EXPECT_TRUE(fs::is_regular_file(file));
+    }
+}
+
 TEST(SimStorageFaults, DumpPrefsReadsAStoreTheGameWouldStartFromWhatever) {
     struct Row {
         const char* Name;
