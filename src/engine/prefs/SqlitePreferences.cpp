@@ -208,6 +208,18 @@ std::unique_ptr<detail::SqliteStore> OpenStore(const std::filesystem::path& file
     return store;
 }
 
+// Failures that say the file is damaged or not a store of ours, so that it goes aside: all but those where the
+// folder or the disk let SQLite down (a journal it cannot make, a write with no room, a read that failed).
+bool IsDamage(int code) {
+    return code != SQLITE_CANTOPEN && code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY &&
+           code != SQLITE_PERM && code != SQLITE_NOLFS;
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
 // The file a path names now, as (device, inode); none when nothing is there. A store file renamed over, removed or
 // replaced by a folder while the store has it open shows as another identity.
 std::optional<std::pair<uint64_t, uint64_t>> FileIdentity(const std::filesystem::path& file) {
@@ -269,17 +281,13 @@ bool ReadStoreReadOnly(const std::filesystem::path& file, InMemoryPreferences& v
             skipped = unknown;
             return true;
         } catch (const StoreFailure& failure) {
-            if (failure.Code != SQLITE_CANTOPEN) {
-                return false; // damage, not the folder
+            if (IsDamage(failure.Code)) {
+                return false;
             }
+            // Else the journal could not be read or made here (its index, a full disk): read the file alone.
         }
     }
     return false;
-}
-
-// Failures that say the file is damaged or not a store of ours: it goes aside.
-bool IsDamage(int code) {
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == WRONG_SCHEMA;
 }
 
 bool PathExists(const std::string& path) {
@@ -434,7 +442,10 @@ void SqlitePreferences::Open() {
                        "); this run keeps its " + std::to_string(_values.Count()) +
                        " values in memory until it can save them");
             fault.reset();
-        } else if (fault->Code == SQLITE_FULL) {
+        } else if (fault->Code == SQLITE_FULL || IsRegularFile(_file)) {
+            // A file that cannot be read for a reason that does not show it damaged (the disk failing it) is left
+            // as it is: moving it aside would put the player's save where the next run does not look.
+            _values.DeleteAll();
             throw PreferencesError("Cannot open the preferences store " + name + ": " + fault->Reason);
         }
     }
@@ -492,11 +503,9 @@ bool SqlitePreferences::Reattach() {
         if (!IsFileFault(failure.Code) || !PathExists(_file.string())) {
             return false;
         }
-        // A file that still cannot be written where it lies stays as it is; one that is damaged, or that SQLite
-        // only reads, goes aside, as at the start.
-        size_t none = 0;
-        InMemoryPreferences ignored;
-        if (!failure.ValuesRead && !IsDamage(failure.Code) && ReadStoreReadOnly(_file, ignored, none)) {
+        // A file the folder or the disk still let down stays as it is; one that is damaged, or that SQLite only
+        // reads, or a folder in its place, goes aside, as at the start.
+        if (!failure.ValuesRead && !IsDamage(failure.Code) && IsRegularFile(_file)) {
             return false;
         }
         std::string moveError;

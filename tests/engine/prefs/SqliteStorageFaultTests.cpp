@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -154,6 +155,30 @@ TEST(SqliteStorageFaults, ADiskFilledByTheStoresOwnJournalIsEmptiedIntoTheFileTo
     EXPECT_EQ(0u, log.Count(LogLevel::Error));
     EXPECT_EQ(0u, log.Count(LogLevel::Warning));
     EXPECT_EQ(1u, StoredRows(file).count("Coin=39"));
+}
+
+TEST(SqliteStorageFaults, AStoreOpenedWhenTheDiskHasNoRoomIsPlayedFromMemoryAndNotMovedAside) {
+    TempFolder folder;
+    WriteEarlierRun(folder.Path());
+    const fs::path file = folder.Path() / SqlitePreferences::FILE_NAME;
+    const std::string original = ReadFile(file);
+    CapturingLogSink log;
+    std::optional<FileSizeLimit> room(std::in_place, 1024); // not even the journal's header and index fit
+    SqlitePreferences store(folder.Path());
+    EXPECT_FALSE(store.CanSave());
+    EXPECT_EQ(3, store.GetInt("Level"));
+    EXPECT_EQ("1234", store.GetString("Coin"));
+    store.SetInt("Level", 4);
+    store.Flush(FlushReason::LevelLoad);
+    EXPECT_EQ(0u, AsideCount(folder.Path())) << "a sound store was taken for a damaged one";
+    EXPECT_TRUE(original == ReadFile(file));
+    EXPECT_EQ(1u, log.Count(LogLevel::Error));
+
+    room.reset();
+    store.Flush(FlushReason::Pause);
+    EXPECT_TRUE(store.CanSave());
+    EXPECT_EQ((std::set<std::string>{"Coin=1234", "Level=4"}), StoredRows(file));
+    EXPECT_EQ(1u, log.Count(LogLevel::Error));
 }
 
 // A folder that takes no new file: SQLite cannot make the journal beside a store in WAL mode, which is what a
