@@ -34,6 +34,7 @@
 #include "ui/debug/DebugPanel.h"
 #include "ui/game/CurrencyIconPrefabs.h"
 #include "ui/game/GameSceneUi.h"
+#include "ui/game/SaveNotice.h"
 
 namespace Game::App {
 
@@ -129,6 +130,7 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene, const Installers::GameScen
 
     objects.ui = UI::BuildGameSceneUi(world);
     UI::Debug::BuildDebugPanel(world, *objects.ui.canvas);
+    UI::BuildSaveNotice(world, *objects.ui.canvas);
 
     Installers::GameSceneReferences references;
     references.gameController = objects.gameController;

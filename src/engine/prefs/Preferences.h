@@ -41,6 +41,9 @@ public:
     // Advances the write-behind clock by realSeconds of real (unscaled) time. Every world calls it on the current
     // store once a frame, at FrameEnd (see PreferencesTicker); a store used without a world is ticked by its owner.
     virtual void Tick(double realSeconds) { (void)realSeconds; }
+    // Whether changes reach the back end at the moment. A store that cannot write (a read-only folder, a full disk)
+    // keeps its values in memory, says false, and writes again once it can; the game shows that it cannot save.
+    virtual bool CanSave() const { return true; }
 
     // The process's store; an in-memory one until the game installs another. Not owned: the installer keeps it alive.
     static Preferences& Current();

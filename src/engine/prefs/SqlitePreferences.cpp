@@ -1,6 +1,7 @@
 #include "engine/prefs/SqlitePreferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <ctime>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
@@ -141,7 +143,7 @@ size_t LoadValues(sqlite3* db, InMemoryPreferences& values) {
 // Opens file and checks that it is a sound store of ours (an empty or new file becomes one), then loads it into
 // values. Throws StoreFailure, with the file and its journal left untouched, when it is not.
 std::unique_ptr<detail::SqliteStore> OpenStore(const std::filesystem::path& file, InMemoryPreferences& values,
-                                               size_t& skipped) {
+                                               size_t& skipped, bool* created = nullptr) {
     auto store = std::make_unique<detail::SqliteStore>();
     sqlite3* db = nullptr;
     const int opened =
@@ -161,6 +163,9 @@ std::unique_ptr<detail::SqliteStore> OpenStore(const std::filesystem::path& file
         const int64_t version = QueryInt(db, "PRAGMA user_version");
         const int64_t objects = QueryInt(db, "SELECT count(*) FROM sqlite_schema");
         const bool fresh = application == 0 && version == 0 && objects == 0;
+        if (created) {
+            *created = fresh;
+        }
         if (!fresh && application != APPLICATION_ID) {
             throw StoreFailure{WRONG_SCHEMA, "not a preferences store"};
         }
@@ -201,6 +206,88 @@ std::unique_ptr<detail::SqliteStore> OpenStore(const std::filesystem::path& file
         throw;
     }
     return store;
+}
+
+// Failures that say the file is damaged or not a store of ours, so that it goes aside: all but those where the
+// folder or the disk let SQLite down (a journal it cannot make, a write with no room, a read that failed).
+bool IsDamage(int code) {
+    return code != SQLITE_CANTOPEN && code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_READONLY &&
+           code != SQLITE_PERM && code != SQLITE_NOLFS;
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
+// The file a path names now, as (device, inode); none when nothing is there. A store file renamed over, removed or
+// replaced by a folder while the store has it open shows as another identity.
+std::optional<std::pair<uint64_t, uint64_t>> FileIdentity(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino));
+}
+
+// A "file:" URI for path with the given query; characters with a meaning in URIs are escaped.
+std::string FileUri(const std::filesystem::path& path, const char* query) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string uri = "file:";
+    for (const char c : path.native()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += '%';
+            uri += HEX[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += HEX[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Reads a store that cannot be opened for writing where it lies (a read-only folder: SQLite cannot make the
+// journal's index file there; a full disk). The file must pass the same checks as an open one. Reads only; false,
+// with values untouched, when it is not a sound store of ours even so.
+bool ReadStoreReadOnly(const std::filesystem::path& file, InMemoryPreferences& values, size_t& skipped) {
+    // Read-only first, so a journal beside it is read as well; "immutable" when even that needs a write (the
+    // journal's index), which a read-only folder does not allow.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(FileUri(file, query).c_str(), &raw,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        detail::Database db(raw);
+        if (opened != SQLITE_OK) {
+            continue;
+        }
+        try {
+            if (QueryText(raw, "PRAGMA quick_check") != "ok" ||
+                QueryInt(raw, "PRAGMA application_id") != APPLICATION_ID ||
+                QueryInt(raw, "PRAGMA user_version") != SCHEMA_VERSION) {
+                return false;
+            }
+            InMemoryPreferences read;
+            const size_t unknown = LoadValues(raw, read);
+            for (const std::string& key : read.Keys()) {
+                const PreferenceValue* value = read.Find(key);
+                if (const int32_t* number = std::get_if<int32_t>(value)) {
+                    values.StoreInt(key, *number);
+                } else if (const float* real = std::get_if<float>(value)) {
+                    values.StoreFloat(key, *real);
+                } else {
+                    values.StoreString(key, std::get<std::string>(*value));
+                }
+            }
+            skipped = unknown;
+            return true;
+        } catch (const StoreFailure& failure) {
+            if (IsDamage(failure.Code)) {
+                return false;
+            }
+            // Else the journal could not be read or made here (its index, a full disk): read the file alone.
+        }
+    }
+    return false;
 }
 
 bool PathExists(const std::string& path) {
@@ -304,6 +391,30 @@ SqlitePreferences::~SqlitePreferences() {
     Flush(FlushReason::Quit);
 }
 
+namespace {
+
+bool g_fullDisk = false; // SimulateFullDisk
+
+std::function<void()>& CommitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+// What a fault at opening says about the file, in the words of the log lines.
+std::string Problem(const StoreFailure& fault) {
+    return (fault.Code == SQLITE_READONLY ? "cannot be written (" : "is damaged or unreadable (") + fault.Reason + ")";
+}
+
+} // namespace
+
+void SqlitePreferences::SimulateFullDisk(bool on) {
+    g_fullDisk = on;
+}
+
+void SqlitePreferences::SetCommitObserver(std::function<void()> observer) {
+    CommitObserver() = std::move(observer);
+}
+
 void SqlitePreferences::Open() {
     const std::string name = Quoted(_file);
     size_t skipped = 0;
@@ -311,7 +422,7 @@ void SqlitePreferences::Open() {
     try {
         _store = OpenStore(_file, _values, skipped);
     } catch (const StoreFailure& failure) {
-        if (!IsFileFault(failure.Code)) {
+        if (!IsFileFault(failure.Code) && failure.Code != SQLITE_FULL) {
             throw PreferencesError("Cannot open the preferences store " + name + ": " + failure.Reason);
         }
         fault = failure;
@@ -319,19 +430,39 @@ void SqlitePreferences::Open() {
     if (!_store && !PathExists(_file.string())) { // nothing to blame but the folder
         throw PreferencesError("Cannot create the preferences store " + name + ": " + fault->Reason);
     }
-    if (!_store) {
+    if (_store) {
+        _origin = FileIdentity(_file);
+    } else if (!fault->ValuesRead && !IsDamage(fault->Code)) {
+        // Not the file's fault as far as it shows (a read-only folder, a full disk): a store that reads soundly
+        // stays where it is, with its values going on in memory until it can be written.
+        _values.DeleteAll();
+        if (ReadStoreReadOnly(_file, _values, skipped)) {
+            _origin = FileIdentity(_file);
+            Log::Error("The preferences store " + name + " cannot be written (" + fault->Reason +
+                       "); this run keeps its " + std::to_string(_values.Count()) +
+                       " values in memory until it can save them");
+            fault.reset();
+        } else if (fault->Code == SQLITE_FULL || IsRegularFile(_file)) {
+            // A file that cannot be read for a reason that does not show it damaged (the disk failing it) is left
+            // as it is: moving it aside would put the player's save where the next run does not look.
+            _values.DeleteAll();
+            throw PreferencesError("Cannot open the preferences store " + name + ": " + fault->Reason);
+        }
+    }
+    if (!_store && fault) {
         const bool carryValues = fault->ValuesRead;
         if (!carryValues) {
             _values.DeleteAll(); // whatever was read before the fault is not trusted
         }
-        const std::string problem =
-            (fault->Code == SQLITE_READONLY ? "cannot be written (" : "is damaged or unreadable (") + fault->Reason +
-            ")";
+        const std::string problem = Problem(*fault);
         std::string moveError;
         const std::optional<std::filesystem::path> aside = MoveAside(_file, _rename, moveError);
         if (!aside) {
+            if (carryValues) {
+                _origin = FileIdentity(_file);
+            }
             Log::Error("The preferences store " + name + " " + problem + " and could not be moved aside (" + moveError +
-                       "); this run keeps its values in memory only");
+                       "); this run keeps its values in memory until it can save them");
             return;
         }
         Log::Error("The preferences store " + name + " " + problem + "; moved it to " + Quoted(*aside) +
@@ -343,6 +474,7 @@ void SqlitePreferences::Open() {
         } catch (const StoreFailure& failure) {
             throw PreferencesError("Cannot create a fresh preferences store " + name + ": " + failure.Reason);
         }
+        _origin = FileIdentity(_file);
         if (carryValues) {
             for (const std::string& key : _values.Keys()) {
                 MarkDirty(key);
@@ -354,6 +486,80 @@ void SqlitePreferences::Open() {
         Log::Warning("The preferences store " + name + " holds " + std::to_string(skipped) +
                      " entries of an unknown form; they are ignored");
     }
+}
+
+bool SqlitePreferences::Reattach() {
+    if (_store || !_mayReattach) {
+        return _store != nullptr;
+    }
+    const std::string name = Quoted(_file);
+    InMemoryPreferences found; // what the file holds; the run's own values stand over it
+    size_t skipped = 0;
+    bool fresh = false;
+    std::unique_ptr<detail::SqliteStore> store;
+    try {
+        store = OpenStore(_file, found, skipped, &fresh);
+    } catch (const StoreFailure& failure) {
+        if (!IsFileFault(failure.Code) || !PathExists(_file.string())) {
+            return false;
+        }
+        // A file the folder or the disk still let down stays as it is; one that is damaged, or that SQLite only
+        // reads, or a folder in its place, goes aside, as at the start.
+        if (!failure.ValuesRead && !IsDamage(failure.Code) && IsRegularFile(_file)) {
+            return false;
+        }
+        std::string moveError;
+        const std::optional<std::filesystem::path> aside = MoveAside(_file, _rename, moveError);
+        if (!aside) {
+            return false;
+        }
+        Log::Error("The preferences store " + name + " " + Problem(failure) + "; moved it to " + Quoted(*aside) +
+                   " and started a fresh store");
+        found.DeleteAll();
+        try {
+            store = OpenStore(_file, found, skipped, &fresh);
+        } catch (const StoreFailure&) {
+            return false;
+        }
+    }
+    if (!fresh && (!_origin || FileIdentity(_file) != _origin)) {
+        // A store this run never read from: someone put it there while the run kept its values in memory.
+        _mayReattach = false;
+        Log::Warning("The preferences store " + name +
+                     " is not the one this run started from; it is left as it is and this run's values stay in "
+                     "memory");
+        return false;
+    }
+    _store = std::move(store);
+    _origin = FileIdentity(_file);
+    _dirty.clear();
+    _clearAll = false;
+    _dirtySince = _clock;
+    for (const std::string& key : found.Keys()) {
+        _dirty.insert(key); // removed this run unless the run's values hold it
+    }
+    for (const std::string& key : _values.Keys()) {
+        _dirty.insert(key);
+    }
+    if (Commit()) {
+        Log::Info("The preferences store " + name + " takes changes again; saved the " +
+                  std::to_string(_values.Count()) + " values of this run");
+    }
+    return true;
+}
+
+void SqlitePreferences::LoseFile() {
+    Log::Error("The preferences store " + Quoted(_file) +
+               " was removed or replaced while the game ran; this run keeps its values in memory until it can save "
+               "them");
+    // The journal beside the path belongs to the file that went: closing folds it into that file and removes it,
+    // so it is never read into what stands at the path now.
+    _store.reset();
+    _dirty.clear();
+    _clearAll = false;
+    _failing = false;
+    _origin.reset();
+    _lastReopen = _clock;
 }
 
 void SqlitePreferences::SetInt(std::string_view key, int32_t value) {
@@ -409,19 +615,37 @@ void SqlitePreferences::Tick(double realSeconds) {
         return;
     }
     _clock += realSeconds;
+    if (!_store) {
+        if (_mayReattach && _clock - _lastReopen + CLOCK_TOLERANCE >= REOPEN_SECONDS) {
+            _lastReopen = _clock;
+            Reattach();
+        }
+        return;
+    }
     if (HasUnsavedChanges() && _clock - _dirtySince + CLOCK_TOLERANCE >= WRITE_BEHIND_SECONDS) {
         Commit();
     }
 }
 
 void SqlitePreferences::Flush(FlushReason) {
+    if (!_store) {
+        Reattach();
+    }
     Commit();
     Checkpoint();
 }
 
 bool SqlitePreferences::Commit() {
+    return CommitOnce(true);
+}
+
+bool SqlitePreferences::CommitOnce(bool mayCheckpoint) {
     if (!_store || !HasUnsavedChanges()) {
         return true;
+    }
+    if (FileIdentity(_file) != _origin) {
+        LoseFile();
+        return Reattach() && !HasUnsavedChanges();
     }
     detail::SqliteStore& store = *_store;
     bool ok = Run(store.Begin.get());
@@ -437,11 +661,32 @@ bool SqlitePreferences::Commit() {
         }
         ok = Run(statement);
     }
+    std::string reason;
+    int code = SQLITE_OK;
+    if (ok && g_fullDisk) {
+        ok = false;
+        code = SQLITE_FULL;
+        reason = sqlite3_errstr(SQLITE_FULL);
+    }
+    if (ok && CommitObserver()) {
+        CommitObserver()();
+    }
     ok = ok && Run(store.Commit.get());
     if (!ok) {
-        const std::string reason = sqlite3_errmsg(store.Db.get());
+        if (reason.empty()) {
+            code = sqlite3_errcode(store.Db.get()) & 0xff;
+            reason = sqlite3_errmsg(store.Db.get());
+        }
         if (!sqlite3_get_autocommit(store.Db.get())) {
             Run(store.Rollback.get());
+        }
+        // A disk that is full may be full of this store's own journal, which grows between flushes: folded into the
+        // file and emptied, it makes room for the commit.
+        if (mayCheckpoint && _needsCheckpoint && (code == SQLITE_FULL || code == SQLITE_IOERR)) {
+            Checkpoint(true);
+            if (!_needsCheckpoint) {
+                return CommitOnce(false);
+            }
         }
         if (!_failing) {
             Log::Error("Could not save the preferences to " + Quoted(_file) + " (" + reason +
@@ -451,6 +696,9 @@ bool SqlitePreferences::Commit() {
         _dirtySince = _clock;
         return false;
     }
+    if (_failing) {
+        Log::Info("Saving the preferences to " + Quoted(_file) + " works again");
+    }
     _failing = false;
     _dirty.clear();
     _clearAll = false;
@@ -459,7 +707,7 @@ bool SqlitePreferences::Commit() {
     return true;
 }
 
-void SqlitePreferences::Checkpoint() {
+void SqlitePreferences::Checkpoint(bool quiet) {
     if (!_store || !_needsCheckpoint) {
         return;
     }
@@ -467,7 +715,8 @@ void SqlitePreferences::Checkpoint() {
     const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (result == SQLITE_OK) {
         _needsCheckpoint = false;
-    } else if (result != SQLITE_BUSY) { // a reader elsewhere holds the journal; the next flush tries again
+    } else if (result != SQLITE_BUSY && !quiet && !_failing) { // busy: a reader elsewhere holds the journal; the next
+                                                               // flush tries again
         Log::Warning("Could not checkpoint the preferences journal of " + Quoted(_file) + " (" + sqlite3_errmsg(db) +
                      ")");
     }

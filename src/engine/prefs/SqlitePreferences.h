@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/InMemoryPreferences.h"
@@ -29,15 +31,22 @@ struct SqliteStore;
 // A file that is damaged or not a store of ours is moved aside, with its journal files, as
 // "<file>.corrupt-<yyyyMMdd-HHmmss>-<n>", reported in one error line, and a fresh store starts in its place. A sound
 // store that SQLite will only read (a file format it cannot write, a file it may not write) is moved aside the same
-// way, and the values it held go on in the fresh store. When a file cannot even be moved, the values of this run are
-// kept in memory only (IsPersistent() is false): the values a read-only store held, none from a damaged one; that
-// is said once, and nothing is tried again.
+// way, and the values it held go on in the fresh store. A sound store that can be read but not written where it
+// lies (a read-only folder, a full disk) stays as it is and the run goes on with the values it held. When a file
+// cannot be written or moved, the values of this run are kept in memory only (IsPersistent() is false): the values a
+// readable store held, none from a damaged one; that is said once, and the store is opened again at every flush and
+// every REOPEN_SECONDS of ticks, quietly, until it takes the run's values (said once more, as information). A commit
+// that fails (a full disk) keeps its changes and is tried again a second later; the failure is said once, and so is
+// the first commit that works again. A store file removed or replaced while the game runs is found at the next
+// commit: the run's values are written to a fresh file in its place (a replacement that is damaged is moved aside
+// first; one that is a sound store of its own is left alone and the run keeps its values in memory).
 //
 // Keys and values reach SQLite only as bound parameters. Single-threaded, like the frame loop that drives it.
 class SqlitePreferences final : public Preferences {
 public:
     static constexpr std::string_view FILE_NAME = "preferences.db";
     static constexpr double WRITE_BEHIND_SECONDS = 1.0;
+    static constexpr double REOPEN_SECONDS = 5.0; // how often a store kept in memory tries its file again
 
     // Opens or creates the store in folder (see DefaultDataFolder), creating the folder when missing. Throws
     // PreferencesError when the folder cannot be made, or the file is busy or cannot be opened for a reason that is
@@ -71,16 +80,32 @@ public:
     // times count as nothing.
     void Tick(double realSeconds) override;
 
+    // False while changes cannot reach the file: the run keeps its values in memory, or the last commit failed.
+    bool CanSave() const override { return _store != nullptr && !_failing; }
+
     const std::filesystem::path& FilePath() const { return _file; }
     bool IsPersistent() const { return _store != nullptr; }
     bool HasUnsavedChanges() const { return _clearAll || !_dirty.empty(); }
     uint64_t CommitCount() const { return _commits; } // transactions committed so far, by ticks and flushes alike
 
+    // A fault in the write path for tests: while on, every commit of every store fails as a full disk makes it fail,
+    // after its statements ran and before they are committed (so the rollback path runs too).
+    static void SimulateFullDisk(bool on);
+    // Called by every commit of every store once its changes are staged and before they are made durable: the values
+    // in memory are then what the file is about to hold. For tools that record what reached the disk; none by
+    // default.
+    static void SetCommitObserver(std::function<void()> observer);
+
 private:
     void MarkDirty(std::string_view key);
     bool Commit(); // false when SQLite refused; the changes stay unsaved and are tried again a second later
-    void Checkpoint();
+    bool CommitOnce(bool mayCheckpoint);
+    void Checkpoint(bool quiet = false);
     void Open();
+    // Opens the file again for a run that keeps its values in memory and writes them there; false when it cannot yet.
+    bool Reattach();
+    // The file the open store writes to is no longer at its path: the run goes on in memory until Reattach.
+    void LoseFile();
 
     std::filesystem::path _file;
     RenameFile _rename;
@@ -93,6 +118,11 @@ private:
     double _dirtySince = 0;        // _clock when the oldest unsaved change was made
     bool _needsCheckpoint = false; // commits reached the journal since the last checkpoint
     bool _failing = false;         // the last commit failed; its error has been reported
+    // The in-memory values came from the file with this identity (device, inode); none: from no file that still
+    // counts. Reattach writes the run's values only into that file or into a fresh one.
+    std::optional<std::pair<uint64_t, uint64_t>> _origin;
+    bool _mayReattach = true; // false once a store appeared that this run must leave alone
+    double _lastReopen = 0;   // _clock at the last Reattach tried by a tick
     uint64_t _commits = 0;
 };
 

@@ -176,7 +176,9 @@ void LogCollector::Write(Engine::LogLevel level, std::string_view message) {
     if (level != Engine::LogLevel::Info && !_quiet) {
         _err << line << '\n';
     }
-    _lines.push_back(std::move(line));
+    if (_keep) {
+        _lines.push_back(std::move(line));
+    }
 }
 
 std::vector<std::string> LogCollector::Take() {
@@ -195,7 +197,9 @@ void AnalyticsCollector::Write(AnalyticSystem::AnalyticsEvent event) {
     if (_file) {
         _file->Write(event);
     }
-    _events.push_back(std::move(event));
+    if (_keep) {
+        _events.push_back(std::move(event));
+    }
 }
 
 std::vector<AnalyticSystem::AnalyticsEvent> AnalyticsCollector::Take() {

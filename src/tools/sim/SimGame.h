@@ -54,10 +54,13 @@ public:
 
     void Write(Engine::LogLevel level, std::string_view message) override;
     std::vector<std::string> Take(); // the lines since the last Take, as "[Level] message"
+    // Off: lines are not kept for a dump (a bot run takes none, and would keep every line of hours of play).
+    void SetKeeping(bool keep) { _keep = keep; }
 
 private:
     std::ostream& _err;
     bool _quiet;
+    bool _keep = true;
     std::vector<std::string> _lines;
 };
 
@@ -70,8 +73,10 @@ public:
     void OpenFile(const std::filesystem::path& file, std::function<int64_t()> clock);
     void Write(AnalyticSystem::AnalyticsEvent event) override;
     std::vector<AnalyticSystem::AnalyticsEvent> Take();
+    void SetKeeping(bool keep) { _keep = keep; } // as LogCollector's; the file, if any, still gets every event
 
 private:
+    bool _keep = true;
     std::vector<AnalyticSystem::AnalyticsEvent> _events;
     std::unique_ptr<AnalyticSystem::AnalyticsFileSink> _file;
 };
@@ -104,6 +109,12 @@ public:
     // Called after every frame the game runs (a window draws it there). An exception it throws ends the step that
     // ran the frame, as a failed step.
     void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
+    // Off: the log lines and analytics events are not kept for dumps, which then show none (a bot run, which dumps
+    // nothing and would otherwise keep every line and event of hours of play).
+    void SetKeepingForDumps(bool keep) {
+        _log.SetKeeping(keep);
+        _analytics.SetKeeping(keep);
+    }
     void Wait(double seconds);
     int64_t FrameCount() const { return _frames; } // frames run, across restarts
     double Seconds() const { return static_cast<double>(_frames) / FRAMES_PER_SECOND; }

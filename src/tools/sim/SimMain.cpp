@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -23,6 +24,7 @@
 #include "tools/sim/Script.h"
 #include "tools/sim/SimGame.h"
 #include "tools/sim/SimOptions.h"
+#include "tools/sim/SimProbes.h"
 
 namespace Game::Sim {
 
@@ -52,10 +54,41 @@ int RunScript(const SimOptions& options, std::ostream& out, std::ostream& err) {
     return PlayScript(game, *steps, out, err, PROGRAM);
 }
 
+// The bot's records, when asked for, after every frame from the first on.
+void InstallRecords(SimGame& game, const SimOptions& options, std::unique_ptr<StateTrace>& trace,
+                    std::unique_ptr<ResourceProbe>& figures) {
+    if (options.traceFile) {
+        trace = std::make_unique<StateTrace>(*options.traceFile);
+        Engine::SqlitePreferences::SetCommitObserver([&game, t = trace.get()] { t->BeforeCommit(game); });
+    }
+    if (options.figuresFile) {
+        figures = std::make_unique<ResourceProbe>(*options.figuresFile, options.figuresEvery);
+    }
+    if (trace || figures) {
+        game.SetFrameObserver([&game, t = trace.get(), f = figures.get()] {
+            if (t) {
+                t->AfterFrame(game);
+            }
+            if (f) {
+                f->AfterFrame(game);
+            }
+        });
+    }
+}
+
 int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
     SimGame game(options, err);
+    game.SetKeepingForDumps(false);
     const auto wallStart = std::chrono::steady_clock::now();
     Bot::Result result;
+    std::unique_ptr<StateTrace> trace;
+    std::unique_ptr<ResourceProbe> figures;
+    try {
+        InstallRecords(game, options, trace, figures);
+    } catch (const std::runtime_error& failure) {
+        err << PROGRAM << failure.what() << '\n';
+        return EXIT_BAD_INPUT;
+    }
     try {
         game.Start();
         Bot bot(game, err, options.strategy);
@@ -88,6 +121,42 @@ int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
         return EXIT_STEP_FAILED;
     }
     return 0;
+}
+
+// Opens the store file for reading and prepares the select of every row. A file without any schema (what a first
+// run killed before its first commit leaves) is a store with no values: select stays null. A store in a folder that
+// takes no writes, where SQLite cannot open the journal beside it, is read as it lies. False after a message on err.
+bool OpenForDump(const std::filesystem::path& file, sqlite3*& db, sqlite3_stmt*& select, std::ostream& err) {
+    constexpr const char* SELECT = "SELECT key, kind, value FROM preferences ORDER BY key";
+    std::string uri = "file:";
+    for (const char c : file.native()) {
+        uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+    }
+    for (const std::string& name : {file.native(), uri + "?immutable=1"}) {
+        if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            err << PROGRAM << "cannot open the store " << file.string() << ": " << sqlite3_errmsg(db) << '\n';
+            sqlite3_close(db);
+            return false;
+        }
+        if (sqlite3_prepare_v2(db, SELECT, -1, &select, nullptr) == SQLITE_OK) {
+            return true;
+        }
+        sqlite3_stmt* schema = nullptr;
+        const bool empty =
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &schema, nullptr) == SQLITE_OK &&
+            sqlite3_step(schema) == SQLITE_ROW && sqlite3_column_int64(schema, 0) == 0;
+        sqlite3_finalize(schema);
+        if (empty) {
+            return true;
+        }
+        if (sqlite3_errcode(db) != SQLITE_CANTOPEN || name != file.native()) {
+            err << PROGRAM << "the store " << file.string() << " cannot be read: " << sqlite3_errmsg(db) << '\n';
+            sqlite3_close(db);
+            return false;
+        }
+        sqlite3_close(db);
+    }
+    return false;
 }
 
 } // namespace
@@ -138,17 +207,14 @@ int DumpPreferences(const std::filesystem::path& folder, std::ostream& out, std:
         return EXIT_BAD_INPUT;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        err << PROGRAM << "cannot open the store " << file.string() << ": " << sqlite3_errmsg(db) << '\n';
-        sqlite3_close(db);
+    sqlite3_stmt* select = nullptr;
+    if (!OpenForDump(file, db, select, err)) {
         return EXIT_BAD_INPUT;
     }
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM preferences ORDER BY key", -1, &select, nullptr) !=
-        SQLITE_OK) {
-        err << PROGRAM << "the store " << file.string() << " cannot be read: " << sqlite3_errmsg(db) << '\n';
+    if (!select) { // a store the game starts afresh from
         sqlite3_close(db);
-        return EXIT_BAD_INPUT;
+        out << "{}\n";
+        return 0;
     }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

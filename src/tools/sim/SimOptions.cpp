@@ -36,13 +36,37 @@ bool ParseScreen(std::string_view text, int& width, int& height) {
            width <= 16384 && height <= 16384;
 }
 
+// The options of the bot's records: true when arg is one of them (taken, with its value, or an error in message).
+bool ParseRecordOption(const std::vector<std::string>& args, size_t& i, SimOptions& options, std::string& message) {
+    const std::string& arg = args[i];
+    if (arg != "--trace" && arg != "--figures" && arg != "--figures-every") {
+        return false;
+    }
+    if (i + 1 >= args.size()) {
+        message = arg + " needs a value";
+        return true;
+    }
+    const std::string& text = args[++i];
+    if (arg == "--figures-every") {
+        if (!ParsePositive(text, options.figuresEvery)) {
+            message = "--figures-every: '" + text + "' is not a number above 0";
+        }
+    } else if (text.empty()) {
+        message = arg + ": the file name is empty";
+    } else {
+        (arg == "--trace" ? options.traceFile : options.figuresFile) = text;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string_view Usage() {
     return "usage: glimmet-sim [--data-dir DIR] [--assets DIR] [--seed N] [--remote FILE] [--screen WxH] [--pace X]\n"
            "                   [--tables DIR] [--levels DIR]\n"
            "                   (--script FILE | --bot [STRATEGY] [--levels N] [--minutes M] [--report DIR])\n"
-           "                   [--analytics FILE] [--quiet] [--no-tutorial]\n"
+           "                   [--analytics FILE] [--quiet] [--no-tutorial] [--trace FILE]\n"
+           "                   [--figures FILE [--figures-every S]]\n"
            "       glimmet-sim [--data-dir DIR] --dump-prefs\n"
            "       glimmet-sim [--data-dir DIR] (--export FILE | --import FILE)\n"
            "       glimmet-sim --compare A B\n"
@@ -74,6 +98,10 @@ std::string_view Usage() {
            "  --quiet           no warnings or errors of the game on stderr\n"
            "  --no-tutorial     start as a player who finished the first-time tutorial (a fresh data folder gets its\n"
            "                    last step; a step stored by an earlier run stays)\n"
+           "  --trace FILE      with --bot: each frame's time, and the stored level, balances and grid whenever\n"
+           "                    they change, as lines written at once (what a killed run had)\n"
+           "  --figures FILE    with --bot: memory, pool and store sizes as JSON lines, every S seconds of game\n"
+           "                    time (--figures-every, default 60)\n"
            "  --dump-prefs      print every stored key and value as one JSON object\n"
            "  --export FILE     write the whole save (every stored key with its type, and the save format version)\n"
            "                    to FILE as JSON\n"
@@ -104,7 +132,11 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
             return true;
         };
         std::string text;
-        if (arg == "--help" || arg == "-h") {
+        if (std::string message; ParseRecordOption(args, i, options, message)) {
+            if (!message.empty()) {
+                return fail(message);
+            }
+        } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
@@ -229,6 +261,9 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, A
     }
     if (script && options.reportDir) {
         return fail("--report goes with --bot only");
+    }
+    if (script && (options.traceFile || options.figuresFile)) {
+        return fail("--trace and --figures go with --bot only");
     }
     options.mode = bot ? SimOptions::Mode::Bot : SimOptions::Mode::Script;
     return options;

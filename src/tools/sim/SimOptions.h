@@ -36,6 +36,10 @@ struct SimOptions {
     std::optional<std::filesystem::path> levelsDir; // in place of the assets' Data/Levels
     std::filesystem::path compareA;                 // --compare: two reports, files or the folders holding them
     std::filesystem::path compareB;
+    // Records of a bot run for the kill test and the soak (see SimProbes.h).
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<std::filesystem::path> figuresFile;
+    double figuresEvery = 60; // seconds of game time between two lines of figures
 };
 
 // A command line that is not one of the forms of Usage(): the message names the argument and what is wrong.

@@ -598,7 +598,7 @@ TEST(SqlitePreferences, AStoreThatCanNeitherBeWrittenNorMovedKeepsTheRunInMemory
             EXPECT_EQ("The preferences store \"" + file.string() + "\" " + row.Problem +
                           " and could not be moved aside (" +
                           std::make_error_code(std::errc::read_only_file_system).message() +
-                          "); this run keeps its values in memory only",
+                          "); this run keeps its values in memory until it can save them",
                       log.Entries()[0].Message);
             store.SetInt("Level", 8);
             for (int second = 0; second < 5; ++second) {

@@ -34,6 +34,10 @@ TEST(SimCommandLine, BadArgumentsAreOneErrorLineNamingThemAndStatus2) {
         {{"--import", ""}, "--import needs a file name"},
         {{"--export", "a.json", "--import", "b.json"}, "one of --export and --import"},
         {{"--import", "a.json", "--bot"}, "--export and --import run alone"},
+        {{"--script", "x.json", "--trace", "t"}, "--trace and --figures go with --bot only"},
+        {{"--bot", "--figures-every", "0"}, "--figures-every: '0'"},
+        {{"--bot", "--trace"}, "--trace needs a value"},
+        {{"--bot", "--figures", ""}, "--figures: the file name is empty"},
     };
     for (const ArgumentCase& row : CASES) {
         SCOPED_TRACE(row.named);
