@@ -123,7 +123,7 @@ TEST(SimStorageFaults, AFolderThatTakesNoWritesPlaysTheStoredGameWithTheNoticeUn
     EXPECT_TRUE(NoticeShown(run.Dump("still")));
 
     fs::remove(journal);
-    run.game.Wait(Engine::SqlitePreferences::REOPEN_SECONDS + 1);
+    run.game.Wait(Engine::SqlitePreferences::REOPEN_SECONDS + 10); // long enough for a miner's trip to pay
     const rapidjson::Document saved = run.Dump("saved");
     EXPECT_FALSE(NoticeShown(saved));
     EXPECT_EQ(0, LogLines(saved, "cannot be written"));
@@ -145,7 +145,7 @@ TEST(SimStorageFaults, AStoreFileReplacedWhileTheGameRunsIsWrittenAfreshWithoutA
     run.game.Wait(1);
     fs::remove(file);
     fs::create_directory(file);
-    run.game.Wait(3);
+    run.game.Wait(10); // long enough for a miner's trip to pay, and so a save
     const rapidjson::Document later = run.Dump("later");
     EXPECT_FALSE(NoticeShown(later));
     EXPECT_EQ(1, LogLines(later, "was removed or replaced"));
