@@ -69,6 +69,10 @@ public:
     // times count as nothing.
     void Tick(double realSeconds) override;
 
+    // Called after every commit and checkpoint that reached the file: for a platform whose files need one more step
+    // to be kept (a web page copies its file system to the browser's storage). None by default; one for the process.
+    static void SetAfterWriteHook(void (*hook)());
+
     const std::filesystem::path& FilePath() const { return _file; }
     bool IsPersistent() const { return _store != nullptr; }
     bool HasUnsavedChanges() const { return _clearAll || !_dirty.empty(); }
