@@ -119,8 +119,9 @@ class DevTools:
             if value:
                 return value
             time.sleep(0.05)
-        raise Failure("waited %d s for %s; the page's console said:\n  %s"
-                      % (WAIT_SECONDS, what, "\n  ".join(self.console[-20:]) or "(nothing)"))
+        lines = self.evaluate("window.glimmet ? glimmet.lines.slice(-20) : []") or []
+        raise Failure("waited %d s for %s; the game's last lines:\n  %s"
+                      % (WAIT_SECONDS, what, "\n  ".join(lines + self.console[-10:]) or "(none)"))
 
     def touch(self, kind, point=None):
         points = [{"x": point["x"], "y": point["y"], "id": 1}] if point else []
