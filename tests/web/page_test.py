@@ -4,8 +4,9 @@
 Serves the built page on a loopback port, opens it in Debian's chromium at a phone's size with touch, and drives it
 through Chromium's DevTools protocol over a pipe (no extra packages): waits for the first level, takes a screenshot,
 taps the spawner button, drags the bought character onto a lane slot, reads the state the page exposes
-(window.glimmet.state(), the fields of a glimmet-sim dump), waits for the saves to reach the browser's storage, reloads
-and checks the bought character is still there. Prints the page's transfer size (each file gzipped) and the time to
+(window.glimmet.state(), the fields of a glimmet-sim dump), waits for the saves to reach the browser's storage, hides
+the page behind another tab (the game pauses), shows it again, reloads and checks the bought character is still
+there. Prints the page's transfer size (each file gzipped) and the time to
 the first frame. Without chromium it says so and skips (exit 0).
 
     tests/web/page_test.py --page build/web/page [--screenshot FILE] [--chromium PATH]
@@ -206,6 +207,18 @@ def play(tools, url, screenshot):
     written = tools.evaluate("glimmet.savesWritten")
     tools.wait_for("glimmet.savesWritten > %d && !glimmet.saving()" % written, "the saves to reach the browser's storage")
     check(tools.evaluate("glimmet.saveErrors") == 0, "the saves reach the browser's storage without an error")
+
+    # Another tab in front hides the page: the game pauses and writes the player's values through.
+    written = tools.evaluate("glimmet.savesWritten")
+    other = tools.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    tools.wait_for("document.hidden", "the page to be hidden behind another tab")
+    tools.wait_for("glimmet.state().paused", "the hidden page to pause the game")
+    tools.wait_for("glimmet.savesWritten > %d && !glimmet.saving()" % written,
+                   "the hidden page's saves to reach the browser's storage")
+    check(True, "a hidden page pauses the game and writes its saves")
+    tools.call("Target.closeTarget", {"targetId": other}, session=False)
+    tools.wait_for("!document.hidden && !glimmet.state().paused", "the page shown again to play on")
+    check(True, "the page shown again plays on")
 
     tools.call("Page.reload", {"ignoreCache": False})
     time.sleep(0.2)

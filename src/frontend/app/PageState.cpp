@@ -76,19 +76,24 @@ std::optional<Engine::Vector2> ButtonCentre(Engine::World& world, std::string_vi
 
 } // namespace
 
-std::string PageStateJson(Game::App::GameSession& session, const ScreenMapping& mapping) {
+std::string PageStateJson(Game::App::GameSession& session, const ScreenMapping& mapping, bool paused) {
     namespace Interfaces = Game::Scripts::Core::Interfaces;
     auto& container = DependencyInjection::DependencyContainer::Instance();
     const Game::App::GameSceneObjects* scene = session.IsRunning() ? session.GameScene() : nullptr;
-    Interfaces::IPlayerData* player = container.Resolve<Interfaces::IPlayerData>();
-    Game::Controllers::CharacterPurchase* purchase = container.Resolve<Game::Controllers::CharacterPurchase>();
+    // Asked only once the game scene is up: before it these are not registered, and asking logs an error.
+    const bool sceneUp = scene && scene->levelController;
+    Interfaces::IPlayerData* player = sceneUp ? container.Resolve<Interfaces::IPlayerData>() : nullptr;
+    Game::Controllers::CharacterPurchase* purchase =
+        sceneUp ? container.Resolve<Game::Controllers::CharacterPurchase>() : nullptr;
 
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartObject();
     writer.Key("running");
-    const bool running = scene && scene->levelController && player && purchase;
+    const bool running = sceneUp && player && purchase;
     writer.Bool(running);
+    writer.Key("paused");
+    writer.Bool(paused);
     if (!running) {
         writer.EndObject();
         return buffer.GetString();

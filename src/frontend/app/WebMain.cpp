@@ -109,7 +109,8 @@ EMSCRIPTEN_KEEPALIVE const char* glimmet_page_state() {
     if (!running || !running->game) {
         return "{}";
     }
-    running->state = Frontend::PageStateJson(running->game->Session(), running->shell->Mapping());
+    running->state =
+        Frontend::PageStateJson(running->game->Session(), running->shell->Mapping(), running->shell->IsPaused());
     return running->state.c_str();
 }
 

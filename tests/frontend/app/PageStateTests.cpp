@@ -22,7 +22,9 @@ rapidjson::Document Parsed(const std::string& json) {
 // say: both are checked against the game itself, in the same window the page uses.
 class PageState : public GameWindow {
 protected:
-    rapidjson::Document State() { return Parsed(PageStateJson(Game().Session(), _shell->Mapping())); }
+    rapidjson::Document State() {
+        return Parsed(PageStateJson(Game().Session(), _shell->Mapping(), _shell->IsPaused()));
+    }
 
     // A finger on the window at point (CSS pixels of the page, window points here), as the browser delivers it.
     void Finger(Uint32 type, const rapidjson::Value& point) {
