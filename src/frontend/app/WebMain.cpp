@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "frontend/Shell.h"
+#include "frontend/app/DesktopOptions.h"
 #include "frontend/app/InteractiveGame.h"
 #include "frontend/app/PageState.h"
 
@@ -75,8 +76,8 @@ int RunWeb(const std::vector<std::string>& args, std::ostream& out, std::ostream
     ShellOptions options;
     options.Window.Width = PageWidth();
     options.Window.Height = PageHeight();
-    options.Window.Resizable = true; // the canvas follows the page (its size is the page's CSS)
-    options.MaxScreenAspect = 0.75f; // a wide desktop page shows a portrait column, a phone the whole screen
+    options.Window.Resizable = true;                        // the canvas follows the page (its size is the page's CSS)
+    options.MaxScreenAspect = DesktopOptions::PHONE_ASPECT; // a wide page shows a portrait column, a phone all of it
     options.FontPath = WEB_FONT_FILE;
     options.Haptics = false;
     options.LimitFrameRate = false; // the browser paces the frames
