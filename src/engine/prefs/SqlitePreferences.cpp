@@ -372,7 +372,19 @@ void BindValue(sqlite3_stmt* statement, const PreferenceValue& value) {
     }
 }
 
+void (*afterWriteHook)() = nullptr;
+
+void AfterWrite() {
+    if (afterWriteHook) {
+        afterWriteHook();
+    }
+}
+
 } // namespace
+
+void SqlitePreferences::SetAfterWriteHook(void (*hook)()) {
+    afterWriteHook = hook;
+}
 
 SqlitePreferences::SqlitePreferences(const std::filesystem::path& folder)
     : SqlitePreferences(folder, [](const std::filesystem::path& from, const std::filesystem::path& to,
@@ -704,6 +716,7 @@ bool SqlitePreferences::CommitOnce(bool mayCheckpoint) {
     _clearAll = false;
     _needsCheckpoint = true;
     ++_commits;
+    AfterWrite();
     return true;
 }
 
@@ -715,6 +728,7 @@ void SqlitePreferences::Checkpoint(bool quiet) {
     const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (result == SQLITE_OK) {
         _needsCheckpoint = false;
+        AfterWrite();
     } else if (result != SQLITE_BUSY && !quiet && !_failing) { // busy: a reader elsewhere holds the journal; the next
                                                                // flush tries again
         Log::Warning("Could not checkpoint the preferences journal of " + Quoted(_file) + " (" + sqlite3_errmsg(db) +

@@ -82,6 +82,9 @@ public:
 
     // False while changes cannot reach the file: the run keeps its values in memory, or the last commit failed.
     bool CanSave() const override { return _store != nullptr && !_failing; }
+    // Called after every commit and checkpoint that reached the file: for a platform whose files need one more step
+    // to be kept (a web page copies its file system to the browser's storage). None by default; one for the process.
+    static void SetAfterWriteHook(void (*hook)());
 
     const std::filesystem::path& FilePath() const { return _file; }
     bool IsPersistent() const { return _store != nullptr; }

@@ -40,7 +40,7 @@ void NumberAnimator::SetCurrent(const mpz_class& to) {
 void NumberAnimator::UpdateValue(const mpz_class& to, float duration, bool) {
     _count.Kill();
     Engine::UI::Text* label = tmpText.Get();
-    if (to > LARGEST_COUNTED || !label) {
+    if (to > static_cast<long>(LARGEST_COUNTED) || !label) { // a long everywhere; int64_t is not one on wasm32
         SetCurrent(to);
         return;
     }
