@@ -103,7 +103,7 @@ void GameSession::Start(const GameOptions& options) {
     _world->SetScreenSize(_options.screen);
     _world->GetSystem<Engine::PreferencesTicker>();
     _world->GetSystem<RemoteConfig::MainThreadPump>();
-    _offline = std::make_unique<OfflineProgress>(*_world, _options.wallClock);
+    _offline = std::make_unique<OfflineProgress>(*_world, _options.wallClock, _options.maxAwayMs);
     RegisterScenes();
     _world->GetSystem<Engine::SceneManager>().LoadScene(_options.skipIntro ? GAME_SCENE : INTRO_SCENE);
 }

@@ -46,6 +46,7 @@ struct GameOptions {
     // most, in frames and in wall seconds (0: no limit). With neither limit the whole catch-up runs in the frame the
     // level comes up; a front end that draws gives it slices, so the welcome-back view's bar can move.
     WallClock wallClock;
+    int64_t maxAwayMs = OfflineProgress::MAX_AWAY_MS; // the most of it a start plays (tests shorten it)
     int64_t catchUpSliceFrames = 0;
     double catchUpSliceSeconds = 0;
 };

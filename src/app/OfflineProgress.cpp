@@ -44,14 +44,14 @@ int64_t SystemWallClock() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-CatchUpPlan OfflineProgress::MakePlan(std::optional<int64_t> quitMs, int64_t nowMs) {
+CatchUpPlan OfflineProgress::MakePlan(std::optional<int64_t> quitMs, int64_t nowMs, int64_t capMs) {
     CatchUpPlan plan;
     plan.fromMs = nowMs;
     if (!quitMs || *quitMs >= nowMs) {
         return plan; // never saved, or a clock set back: nothing to play, the stored state stays as it is
     }
     plan.awayMs = nowMs - *quitMs;
-    const int64_t played = std::min(plan.awayMs, MAX_AWAY_MS);
+    const int64_t played = std::min(plan.awayMs, std::max<int64_t>(capMs, 0));
     plan.fromMs = nowMs - played;
     plan.frames = played * FRAMES_PER_SECOND / 1000;
     return plan;
@@ -83,11 +83,11 @@ bool OfflineProgress::WorthShowing(const CatchUpReport& report) {
     return report.awayMs >= MIN_VIEW_AWAY_MS && report.Earned();
 }
 
-OfflineProgress::OfflineProgress(Engine::World& world, WallClock clock)
+OfflineProgress::OfflineProgress(Engine::World& world, WallClock clock, int64_t capMs)
     : _world(world), _clock(clock ? std::move(clock) : WallClock(SystemWallClock)) {
     Engine::Preferences& store = Engine::Preferences::Current();
     const int64_t now = _clock();
-    _plan = IsEnabled(store) ? MakePlan(StoredQuitTime(store), now) : MakePlan(std::nullopt, now);
+    _plan = MakePlan(IsEnabled(store) ? StoredQuitTime(store) : std::nullopt, now, capMs);
     _state = _plan.frames > 0 ? State::Pending : State::Idle;
     _report.awayMs = _plan.awayMs;
     _hook = _world.AddHook(
@@ -170,7 +170,7 @@ void OfflineProgress::Begin(EventSystem::EventBus* bus, Scripts::Core::Interface
         return;
     }
     _state = State::Running;
-    _began = std::chrono::steady_clock::now();
+    _beganMs = _clock();
     _bus = bus;
     _playerData = playerData;
     if (_playerData) {
@@ -195,9 +195,10 @@ bool OfflineProgress::RunSlice(const std::function<void()>& stepFrame, int64_t m
     const auto budget = std::chrono::duration<double>(wallBudgetSeconds);
     int64_t ran = 0;
     while (_played < _plan.frames && !_report.levelEnded) {
-        stepFrame();
+        // Counted first: the frame's own end writes the quit time, and it stands after this frame.
         ++_played;
         ++ran;
+        stepFrame();
         if (maxFrames > 0 && ran >= maxFrames) {
             break;
         }
@@ -238,7 +239,7 @@ double OfflineProgress::RunningSeconds() const {
     if (_state == State::Idle || _state == State::Pending) {
         return 0;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _began).count();
+    return static_cast<double>(_clock() - _beganMs) / 1000;
 }
 
 void OfflineProgress::OnStoneDestruction(const Events::OnStoneDestruction&) {

@@ -77,8 +77,8 @@ public:
     static constexpr int64_t QUIT_TIME_STEP_MS = 1000;        // how often play writes the quit time
     static constexpr int HOOK_ORDER = (1 << 20) - 1;          // the FrameEnd hook: just before the store's ticker
 
-    // The plan for a stored quit time (none: never stored, nothing to play) at now.
-    static CatchUpPlan MakePlan(std::optional<int64_t> quitMs, int64_t nowMs);
+    // The plan for a stored quit time (none: never stored, nothing to play) at now, playing at most capMs.
+    static CatchUpPlan MakePlan(std::optional<int64_t> quitMs, int64_t nowMs, int64_t capMs = MAX_AWAY_MS);
     // The stored quit time; none when missing or not a whole number.
     static std::optional<int64_t> StoredQuitTime(const Engine::Preferences& store);
     // The player's setting: on unless stored off.
@@ -87,9 +87,9 @@ public:
     // Whether a report is worth the welcome-back view: a minute or more away, and something earned.
     static bool WorthShowing(const CatchUpReport& report);
 
-    // Plans against the current store and the clock (nothing when the setting is off) and keeps the store's quit
-    // time from the world's frame ends on. The clock must outlive it.
-    OfflineProgress(Engine::World& world, WallClock clock);
+    // Plans against the current store and the clock (nothing when the setting is off), playing at most capMs, and
+    // keeps the store's quit time from the world's frame ends on. None for the clock: the machine's.
+    OfflineProgress(Engine::World& world, WallClock clock, int64_t capMs = MAX_AWAY_MS);
     ~OfflineProgress();
     OfflineProgress(const OfflineProgress&) = delete;
     OfflineProgress& operator=(const OfflineProgress&) = delete;
@@ -107,7 +107,7 @@ public:
     bool RunSlice(const std::function<void()>& stepFrame, int64_t maxFrames, double wallBudgetSeconds);
     int64_t PlayedFrames() const { return _played; }
     double ProgressFraction() const;
-    // Wall time since Begin.
+    // Wall time since Begin, by the clock.
     double RunningSeconds() const;
     const CatchUpReport& Report() const { return _report; }
 
@@ -139,7 +139,7 @@ private:
     mpz_class _coinLast;
     mpz_class _gemsLast;
     CatchUpReport _report;
-    std::chrono::steady_clock::time_point _began;
+    int64_t _beganMs = 0;
     Engine::NullHaptics _silent;
     Engine::Haptics* _haptics = nullptr;
     Engine::IAudioOutput* _audioOutput = nullptr;
