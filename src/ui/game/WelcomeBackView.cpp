@@ -1,6 +1,7 @@
 #include "ui/game/WelcomeBackView.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -187,6 +188,12 @@ WelcomeBackView& CreateWelcomeBackView(Engine::World& world, Quill::Navigation::
         &CreateLabel(world, "WelcomeBackCoinText", figureRoot, {0, 100}, {840, 110}, "", 90, COIN_TEXT_COLOR);
     parts.gemText = &CreateLabel(world, "WelcomeBackGemText", figureRoot, {0, -30}, {840, 110}, "", 90, GEM_TEXT_COLOR);
     parts.stonesText = &CreateLabel(world, "WelcomeBackStonesText", figureRoot, {0, -150}, {840, 80}, "", 52);
+    for (const auto& [name, sprite, y] :
+         {std::tuple{"WelcomeBackCoinIcon", "coin", 100.0f}, std::tuple{"WelcomeBackGemIcon", "gem", -30.0f}}) {
+        GameObject& icon = CreateCentered(world, name, figureRoot, {-250, y}, {90, 90});
+        AddImage(icon, sprite, Color::White(), false);
+        icon.SetActive(true);
+    }
     parts.figures = &figures;
 
     GameObject& progress = CreateCentered(world, "WelcomeBackProgress", root, {0, 0}, {760, 300});

@@ -88,8 +88,9 @@ private:
 
 // Builds the view, hidden, under the popup manager's object and registers it there under VIEW_KEY. Objects:
 // "WelcomeBackView" (dimmed full screen) > "WelcomeBackWindow" > "WelcomeBackTitleText", "WelcomeBackFigures" with
-// "WelcomeBackAwayText", "WelcomeBackCoinText", "WelcomeBackGemText", "WelcomeBackStonesText"; "WelcomeBackProgress"
-// with "WelcomeBackProgressText" and "WelcomeBackProgressFill"; "WelcomeBackButton" with "WelcomeBackButtonText".
+// "WelcomeBackAwayText", "WelcomeBackCoinText" and "WelcomeBackCoinIcon", "WelcomeBackGemText" and
+// "WelcomeBackGemIcon", "WelcomeBackStonesText"; "WelcomeBackProgress" with "WelcomeBackProgressText" and
+// "WelcomeBackProgressBar" > "WelcomeBackProgressFill"; "WelcomeBackButton" with "WelcomeBackButtonText".
 WelcomeBackView& CreateWelcomeBackView(Engine::World& world, Quill::Navigation::PopupManager& popupManager);
 
 } // namespace Game::UI
