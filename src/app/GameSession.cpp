@@ -147,8 +147,8 @@ void GameSession::PlayTimeAway() {
     const CatchUpReport& report = _offline->Report();
     if (OfflineProgress::WorthShowing(report)) {
         view->ShowSummary({report.awayMs, report.coin, report.gems, report.stonesBroken});
-    } else if (view->GetGameObject().ActiveSelf()) {
-        view->Close(); // the bar was up, but there is nothing to tell
+    } else {
+        view->Dismiss(); // the bar may have been up, but there is nothing to tell
     }
 }
 

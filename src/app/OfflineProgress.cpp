@@ -11,6 +11,7 @@
 #include "data/player/PrefKeys.h"
 #include "data/stats/BaseStat.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PreferencesTicker.h"
 
@@ -87,7 +88,17 @@ OfflineProgress::OfflineProgress(Engine::World& world, WallClock clock, int64_t 
     : _world(world), _clock(clock ? std::move(clock) : WallClock(SystemWallClock)) {
     Engine::Preferences& store = Engine::Preferences::Current();
     const int64_t now = _clock();
-    _plan = MakePlan(IsEnabled(store) ? StoredQuitTime(store) : std::nullopt, now, capMs);
+    const std::optional<int64_t> quit = StoredQuitTime(store);
+    if (!quit && store.HasKey(PrefKeys::QuitTime)) {
+        std::string message(DAMAGED_QUIT_TIME);
+        if (store.TypeOf(PrefKeys::QuitTime) == Engine::PreferenceType::String) {
+            message.append(1, '\'').append(store.GetString(PrefKeys::QuitTime)).append(1, '\'');
+        } else {
+            message.append("a value of another type");
+        }
+        Engine::Log::Warning(message.append("; no time away is played"));
+    }
+    _plan = MakePlan(IsEnabled(store) ? quit : std::nullopt, now, capMs);
     _state = _plan.frames > 0 ? State::Pending : State::Idle;
     _report.awayMs = _plan.awayMs;
     _hook = _world.AddHook(

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gmpxx.h>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
@@ -76,6 +77,8 @@ public:
     static constexpr double PROGRESS_BAR_AFTER_SECONDS = 0.5; // wall time a catch-up runs before its bar shows
     static constexpr int64_t QUIT_TIME_STEP_MS = 1000;        // how often play writes the quit time
     static constexpr int HOOK_ORDER = (1 << 20) - 1;          // the FrameEnd hook: just before the store's ticker
+    // Logged, with the stored text, when the quit time is there but no whole number: nothing is played.
+    static constexpr std::string_view DAMAGED_QUIT_TIME = "OfflineProgress: the stored QuitTime is not a time: ";
 
     // The plan for a stored quit time (none: never stored, nothing to play) at now, playing at most capMs.
     static CatchUpPlan MakePlan(std::optional<int64_t> quitMs, int64_t nowMs, int64_t capMs = MAX_AWAY_MS);
@@ -87,7 +90,8 @@ public:
     // Whether a report is worth the welcome-back view: a minute or more away, and something earned.
     static bool WorthShowing(const CatchUpReport& report);
 
-    // Plans against the current store and the clock (nothing when the setting is off), playing at most capMs, and
+    // Plans against the current store and the clock (nothing when the setting is off, or after DAMAGED_QUIT_TIME when
+    // the stored time is not one; it is then replaced at the first frame end), playing at most capMs, and
     // keeps the store's quit time from the world's frame ends on. None for the clock: the machine's.
     OfflineProgress(Engine::World& world, WallClock clock, int64_t capMs = MAX_AWAY_MS);
     ~OfflineProgress();

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
@@ -142,6 +143,17 @@ TEST_F(OfflineSessionTest, WithTheSettingOffNothingIsPlayedAndTheClockIsStoredAs
     EXPECT_EQ(std::to_string(NOW), QuitTime());
 }
 
+TEST_F(OfflineSessionTest, ADamagedQuitTimeIsReportedPlaysNothingAndIsReplacedByTheClock) {
+    store.SetString("QuitTime", "yesterday");
+    session.Start(Options());
+    Frame();
+    EXPECT_EQ(0, session.Offline()->Plan().frames);
+    const std::vector<std::string> warnings = log.Messages(Engine::LogLevel::Warning);
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_EQ(std::string(OfflineProgress::DAMAGED_QUIT_TIME) + "'yesterday'; no time away is played", warnings[0]);
+    EXPECT_EQ(std::to_string(NOW), QuitTime());
+}
+
 TEST_F(OfflineSessionTest, SlicesShowTheBarOnceHalfASecondHasPassedAndCloseItWhenNothingWasEarned) {
     store.SetString("QuitTime", std::to_string(NOW - 600'000)); // ten minutes on a level with no miner
     GameOptions options = Options();
@@ -170,6 +182,7 @@ TEST_F(OfflineSessionTest, SlicesShowTheBarOnceHalfASecondHasPassedAndCloseItWhe
     EXPECT_TRUE(session.Offline()->IsFinished());
     EXPECT_EQ(36'000, session.Offline()->PlayedFrames());
     EXPECT_FALSE(view->GetGameObject().ActiveSelf()) << "nothing earned: the bar goes and no figures come";
+    EXPECT_EQ("", Quill::Navigation::Navigation::Popup()->ActiveViewKey());
     EXPECT_EQ(std::to_string(now), QuitTime());
 }
 

@@ -102,7 +102,7 @@ void WelcomeBackView::SetParts(const Parts& parts) {
         Engine::Handle<WelcomeBackView> self(this);
         _clickListener = parts.button->OnClick().AddListener([self] {
             if (WelcomeBackView* view = self.Get()) {
-                view->OnContinue();
+                view->Dismiss();
             }
         });
     }
@@ -144,7 +144,7 @@ void WelcomeBackView::ShowSummary(const Summary& summary) {
     OpenOnPopupLayer();
 }
 
-void WelcomeBackView::OnContinue() {
+void WelcomeBackView::Dismiss() {
     Quill::Navigation::PopupManager* popups = Quill::Navigation::Navigation::Popup();
     if (popups && popups->ActiveView() == this) {
         popups->CloseActiveContent();

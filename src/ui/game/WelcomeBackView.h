@@ -63,6 +63,8 @@ public:
     // The figures and the button; opened on the popup layer when closed.
     void ShowSummary(const Summary& summary);
     double ShownProgress() const { return _progress; }
+    // Closes it through the popup layer, as its button does; nothing when it is not the open dialog.
+    void Dismiss();
 
     // "2h 5m", "12m 30s", "45s": the largest two units of a duration (whole seconds, rounded down).
     static std::string FormatDuration(int64_t milliseconds);
@@ -72,7 +74,6 @@ protected:
 
 private:
     void OpenOnPopupLayer();
-    void OnContinue();
 
     Engine::Handle<Engine::UI::Text> _awayText;
     Engine::Handle<Engine::UI::Text> _coinText;
