@@ -14,6 +14,9 @@
 #include "app/OfflineProgress.h"
 #include "core/di/DependencyContainer.h"
 #include "data/player/IPlayerData.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/IAudioOutput.h"
+#include "engine/haptics/RecordingHaptics.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "services/ads/InGameTimeCounter.h"
 #include "tools/sim/Script.h"
@@ -255,6 +258,45 @@ TEST(SimAway, AKillDuringTheCatchUpPlaysOnlyTheRestAtTheNextStartAndNeverMoreTha
     EXPECT_LE(StoredTimeSpent(killed.Path()), expected) << "five minutes played in all, no more";
     EXPECT_GE(StoredTimeSpent(killed.Path()),
               expected - 1 - static_cast<int64_t>(Ads::InGameTimeCounter::STORE_INTERVAL));
+}
+
+// Counts the voices the game starts.
+class CountingOutput final : public Engine::IAudioOutput {
+public:
+    void StartVoice(Engine::AudioVoice) override { ++started; }
+    void StopVoice(Engine::VoiceId) override {}
+    void SetVoicePaused(Engine::VoiceId, bool) override {}
+    void SetVoiceVolume(Engine::VoiceId, float) override {}
+    int started = 0;
+};
+
+TEST(SimAway, NoSoundOrVibrationWhileTheTimeAwayPlaysAndBothAgainAfterwards) {
+    Engine::Testing::TempFolder folder;
+    ASSERT_EQ(0, RunScript(folder.Path(), Script(LEVEL_14_MINERS, "")).status);
+    const int64_t now = StoredQuitTime(folder.Path()) + 120'000;
+    Engine::RecordingHaptics haptics;
+    Engine::Haptics::SetCurrent(&haptics);
+    CountingOutput output;
+    {
+        AwaySession session(folder.Path(), now, 0, OfflineProgress::MAX_AWAY_MS);
+        Engine::AudioSystem& audio = session.Session().World().GetSystem<Engine::AudioSystem>();
+        audio.SetOutput(&output);
+        ASSERT_TRUE(session.PlayUntil());
+        EXPECT_EQ(7200, session.Session().Offline()->PlayedFrames());
+        EXPECT_GT(session.Session().Offline()->Report().stonesBroken, 0) << "the miners were at work";
+        EXPECT_EQ(0, output.started);
+        EXPECT_TRUE(haptics.Recorded().empty());
+        EXPECT_EQ(&output, audio.Output());
+        EXPECT_EQ(&haptics, &Engine::Haptics::Current());
+
+        for (int i = 0; i < 600; ++i) {
+            session.Session().Frame(1.0f / 60);
+        }
+        EXPECT_GT(output.started, 0);
+        EXPECT_FALSE(haptics.Recorded().empty());
+        audio.SetOutput(nullptr);
+    }
+    Engine::Haptics::SetCurrent(nullptr);
 }
 
 TEST(SimAway, PlayedInSlicesAcrossFramesTheCatchUpStoresWhatItStoresInOne) {
