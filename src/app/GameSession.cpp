@@ -139,8 +139,11 @@ void GameSession::PlayTimeAway() {
         return;
     }
     if (!finished) {
+        // Drawn frames come between slices: the view covers the game fast-forwarding, with a bar after a while.
         if (_offline->RunningSeconds() >= OfflineProgress::PROGRESS_BAR_AFTER_SECONDS) {
             view->ShowProgress(_offline->ProgressFraction());
+        } else {
+            view->ShowPlaying();
         }
         return;
     }

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/prefs/InMemoryPreferences.h"
 #include "ui/game/WelcomeBackView.h"
 #include "ui/navigation/Navigation.h"
@@ -154,7 +157,7 @@ TEST_F(OfflineSessionTest, ADamagedQuitTimeIsReportedPlaysNothingAndIsReplacedBy
     EXPECT_EQ(std::to_string(NOW), QuitTime());
 }
 
-TEST_F(OfflineSessionTest, SlicesShowTheBarOnceHalfASecondHasPassedAndCloseItWhenNothingWasEarned) {
+TEST_F(OfflineSessionTest, SlicesCoverTheGameShowTheBarOnceHalfASecondHasPassedAndCloseWhenNothingWasEarned) {
     store.SetString("QuitTime", std::to_string(NOW - 600'000)); // ten minutes on a level with no miner
     GameOptions options = Options();
     options.catchUpSliceFrames = 6'000;
@@ -164,16 +167,23 @@ TEST_F(OfflineSessionTest, SlicesShowTheBarOnceHalfASecondHasPassedAndCloseItWhe
     EXPECT_EQ(6'000, session.Offline()->PlayedFrames());
     UI::WelcomeBackView* view = session.WelcomeBack();
     ASSERT_NE(nullptr, view);
-    EXPECT_FALSE(view->GetGameObject().ActiveSelf());
+    const auto shown = [this](const char* name) {
+        const Engine::GameObject* object = session.World().ActiveScene().Find(name);
+        return object && object->ActiveInHierarchy();
+    };
+    EXPECT_TRUE(view->GetGameObject().ActiveSelf()) << "it covers the game from the first slice on";
+    EXPECT_EQ(UI::WelcomeBackView::VIEW_KEY, Quill::Navigation::Navigation::Popup()->ActiveViewKey());
+    EXPECT_TRUE(shown("WelcomeBackProgressText"));
+    EXPECT_FALSE(shown("WelcomeBackProgressBar"));
+    EXPECT_FALSE(shown("WelcomeBackButton"));
     EXPECT_EQ(std::to_string(NOW - 600'000 + 100'000), QuitTime()) << "the state stands 100 s after the quit";
 
     now += 400;
     Frame();
-    EXPECT_FALSE(view->GetGameObject().ActiveSelf()) << "0.4 s: no bar yet";
+    EXPECT_FALSE(shown("WelcomeBackProgressBar")) << "0.4 s: no bar yet";
     now += 100;
     Frame();
-    EXPECT_TRUE(view->GetGameObject().ActiveSelf());
-    EXPECT_EQ(UI::WelcomeBackView::VIEW_KEY, Quill::Navigation::Navigation::Popup()->ActiveViewKey());
+    EXPECT_TRUE(shown("WelcomeBackProgressBar"));
     EXPECT_DOUBLE_EQ(0.5, view->ShownProgress());
 
     for (int i = 0; i < 3; ++i) {

@@ -91,6 +91,7 @@ void WelcomeBackView::SetParts(const Parts& parts) {
     _gemText = parts.gemText;
     _stonesText = parts.stonesText;
     _figures = parts.figures;
+    _playing = parts.progress;
     _progressBar = parts.progressBar;
     _fill = parts.fill;
     if (Engine::UI::Button* old = _button.Get()) {
@@ -117,17 +118,23 @@ void WelcomeBackView::OpenOnPopupLayer() {
     }
 }
 
+void WelcomeBackView::ShowPlaying() {
+    SetActive(_figures, false);
+    SetActive(_playing, true);
+    SetActive(_progressBar, false);
+    if (Engine::UI::Button* button = _button.Get()) {
+        button->GetGameObject().SetActive(false);
+    }
+    OpenOnPopupLayer();
+}
+
 void WelcomeBackView::ShowProgress(double fraction) {
     _progress = std::clamp(fraction, 0.0, 1.0);
     if (RectTransform* fill = _fill.Get()) {
         fill->SetAnchorMax({static_cast<float>(_progress), 1});
     }
-    SetActive(_figures, false);
+    ShowPlaying();
     SetActive(_progressBar, true);
-    if (Engine::UI::Button* button = _button.Get()) {
-        button->GetGameObject().SetActive(false);
-    }
-    OpenOnPopupLayer();
 }
 
 void WelcomeBackView::ShowSummary(const Summary& summary) {
@@ -136,7 +143,7 @@ void WelcomeBackView::ShowSummary(const Summary& summary) {
     SetText(_coinText, FormatText(GAIN_FORMAT, HelperExtensions::FormatNumber3(summary.coin)));
     SetText(_gemText, FormatText(GAIN_FORMAT, HelperExtensions::FormatNumber3(summary.gems)));
     SetText(_stonesText, FormatText(STONES_FORMAT, std::to_string(summary.stonesBroken)));
-    SetActive(_progressBar, false);
+    SetActive(_playing, false);
     SetActive(_figures, true);
     if (Engine::UI::Button* button = _button.Get()) {
         button->GetGameObject().SetActive(true);
@@ -205,8 +212,8 @@ WelcomeBackView& CreateWelcomeBackView(Engine::World& world, Quill::Navigation::
         CreateElement(world, "WelcomeBackProgressFill", &bar.GetTransform(), {0, 0}, {0, 1}, {0, 0}, {0, 0});
     AddImage(fill, "rounded", BAR_FILL_COLOR, false);
     fill.SetActive(true);
-    bar.SetActive(true);
-    parts.progressBar = &progress;
+    parts.progress = &progress;
+    parts.progressBar = &bar;
     parts.fill = fill.GetComponent<RectTransform>();
 
     GameObject& button = CreateCentered(world, "WelcomeBackButton", root, {0, -360}, {560, 170});

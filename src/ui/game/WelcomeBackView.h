@@ -51,14 +51,18 @@ public:
         Engine::UI::Text* coinText = nullptr;
         Engine::UI::Text* gemText = nullptr;
         Engine::UI::Text* stonesText = nullptr;
-        Engine::GameObject* figures = nullptr;     // the four texts' parent
-        Engine::GameObject* progressBar = nullptr; // its fill is fill
-        Engine::UI::RectTransform* fill = nullptr;
+        Engine::GameObject* figures = nullptr;  // the four texts' parent
+        Engine::GameObject* progress = nullptr; // the catch-up's text and its bar
+        Engine::GameObject* progressBar = nullptr;
+        Engine::UI::RectTransform* fill = nullptr; // the bar's filled part
         Engine::UI::Button* button = nullptr;
     };
     void SetParts(const Parts& parts);
 
-    // The bar at fraction (0 to 1) of the time played, and no figures; opened on the popup layer when closed.
+    // While the time away plays: the catch-up's text, no figures and no button, so that nothing of the game playing
+    // on shows through; opened on the popup layer when closed.
+    void ShowPlaying();
+    // The same with the bar at fraction (0 to 1) of the time played.
     void ShowProgress(double fraction);
     // The figures and the button; opened on the popup layer when closed.
     void ShowSummary(const Summary& summary);
@@ -80,6 +84,7 @@ private:
     Engine::Handle<Engine::UI::Text> _gemText;
     Engine::Handle<Engine::UI::Text> _stonesText;
     Engine::Handle<Engine::GameObject> _figures;
+    Engine::Handle<Engine::GameObject> _playing;
     Engine::Handle<Engine::GameObject> _progressBar;
     Engine::Handle<Engine::UI::RectTransform> _fill;
     Engine::Handle<Engine::UI::Button> _button;

@@ -29,6 +29,14 @@ protected:
 
 TEST_F(WelcomeBackViewTest, TheBarFollowsTheCatchUpWithoutFiguresOrButtonThenTheFiguresReplaceIt) {
     EXPECT_FALSE(IsActive("WelcomeBackView"));
+    View.ShowPlaying();
+    Frame();
+    EXPECT_EQ(WelcomeBackView::VIEW_KEY, PopupKey());
+    EXPECT_EQ(WelcomeBackView::PLAYING_TEXT, TextOf("WelcomeBackProgressText"));
+    EXPECT_FALSE(IsActive("WelcomeBackProgressBar"));
+    EXPECT_FALSE(IsActive("WelcomeBackFigures"));
+    EXPECT_FALSE(IsActive("WelcomeBackButton"));
+
     View.ShowProgress(0.25);
     Frame();
     EXPECT_EQ(WelcomeBackView::VIEW_KEY, PopupKey());
@@ -43,7 +51,7 @@ TEST_F(WelcomeBackViewTest, TheBarFollowsTheCatchUpWithoutFiguresOrButtonThenThe
 
     View.ShowSummary({7'200'000 + 5 * 60'000, 12'345, 7, 33});
     Frame();
-    EXPECT_FALSE(IsActive("WelcomeBackProgressBar"));
+    EXPECT_FALSE(IsActive("WelcomeBackProgress"));
     EXPECT_EQ("AWAY FOR 2h 5m", TextOf("WelcomeBackAwayText"));
     EXPECT_EQ("+12.3K", TextOf("WelcomeBackCoinText"));
     EXPECT_EQ("+7", TextOf("WelcomeBackGemText"));
