@@ -5,8 +5,10 @@
 
 #include "app/ServiceKeeper.h"
 #include "core/di/DependencyContainer.h"
+#include "core/events/EventBus.h"
 #include "core/pool/PoolContainer.h"
 #include "data/PrefsManager.h"
+#include "data/player/IPlayerData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/PrefKeys.h"
 #include "data/transfer/SaveFile.h"
@@ -24,6 +26,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "levels/data/LevelData.h"
 #include "services/remote/MainThreadQueue.h"
+#include "ui/game/WelcomeBackView.h"
 
 namespace Game::App {
 
@@ -106,6 +109,7 @@ void GameSession::Start(const GameOptions& options) {
     _world->SetScreenSize(_options.screen);
     _world->GetSystem<Engine::PreferencesTicker>();
     _world->GetSystem<RemoteConfig::MainThreadPump>();
+    _offline = std::make_unique<OfflineProgress>(*_world, _options.wallClock, _options.maxAwayMs);
     RegisterScenes();
     _world->GetSystem<Engine::SceneManager>().LoadScene(_options.skipIntro ? GAME_SCENE : INTRO_SCENE);
 }
@@ -120,12 +124,55 @@ void GameSession::RegisterScenes() {
         settings.timeStampClock = _options.timeStampClock;
         settings.tutorial = _options.tutorial;
         _gameScene = BuildGameScene(scene, settings);
+        if (_offline && _offline->IsPending() && _gameScene->ui.popupManager) {
+            _welcomeBack = &UI::CreateWelcomeBackView(scene.GetWorld(), *_gameScene->ui.popupManager);
+        }
     });
 }
 
+void GameSession::BeginTimeAway() {
+    DependencyInjection::DependencyContainer& container = DependencyInjection::DependencyContainer::Instance();
+    _offline->Begin(container.Resolve<EventSystem::EventBus>(),
+                    container.Resolve<Scripts::Core::Interfaces::IPlayerData>());
+    PlayTimeAway();
+}
+
+void GameSession::PlayTimeAway() {
+    const bool finished = _offline->RunSlice([this] { _world->Step(OfflineProgress::FRAME); },
+                                             _options.catchUpSliceFrames, _options.catchUpSliceSeconds);
+    UI::WelcomeBackView* view = _welcomeBack.Get();
+    if (!view) {
+        return;
+    }
+    if (!finished) {
+        // Drawn frames come between slices: the view covers the game fast-forwarding, with a bar after a while.
+        if (_offline->RunningSeconds() >= OfflineProgress::PROGRESS_BAR_AFTER_SECONDS) {
+            view->ShowProgress(_offline->ProgressFraction());
+        } else {
+            view->ShowPlaying();
+        }
+        return;
+    }
+    const CatchUpReport& report = _offline->Report();
+    if (OfflineProgress::WorthShowing(report)) {
+        view->ShowSummary({report.awayMs, report.coin, report.gems, report.stonesBroken});
+    } else {
+        view->Dismiss(); // the bar may have been up, but there is nothing to tell
+    }
+}
+
 void GameSession::Frame(float realSeconds) {
-    if (_world) {
-        _world->Step(realSeconds);
+    if (!_world) {
+        return;
+    }
+    // While the time away plays, a frame of the front end is a slice of it, not a frame of its own.
+    if (_offline && _offline->IsRunning()) {
+        PlayTimeAway();
+        return;
+    }
+    _world->Step(realSeconds);
+    if (_offline && _offline->IsPending() && _gameScene) {
+        BeginTimeAway();
     }
     if (std::optional<PlayerDataSystem::Transfer::SaveEntries> request =
             PlayerDataSystem::Transfer::SaveTransferDesk::TakeRequest()) {
@@ -180,7 +227,12 @@ void GameSession::Quit() {
         return;
     }
     // Listeners store what they hold (the play time) and the store is flushed while every service still exists.
+    if (_offline) {
+        _offline->StoreQuitTime();
+    }
     Engine::Application::NotifyQuitting();
+    _offline.reset();
+    _welcomeBack.Reset();
     _gameScene.reset();
     _world.reset(); // components leave the services they listen to before those go
     ResetProcessState();
@@ -192,6 +244,16 @@ void GameSession::Quit() {
         _logFile.reset();
     }
     Engine::Application::Reset();
+}
+
+void GameSession::Flush(Engine::FlushReason reason) {
+    if (!_world) {
+        return;
+    }
+    if (_offline) {
+        _offline->StoreQuitTime();
+    }
+    Engine::Preferences::Current().Flush(reason);
 }
 
 void GameSession::Restart() {

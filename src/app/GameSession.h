@@ -8,12 +8,14 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "app/OfflineProgress.h"
 #include "data/transfer/SaveFormat.h"
 #include "engine/math/Vector.h"
+#include "engine/prefs/Preferences.h"
+#include "ui/game/WelcomeBackView.h"
 
 namespace Engine {
 class FileSink;
-class Preferences;
 class World;
 } // namespace Engine
 
@@ -41,6 +43,13 @@ struct GameOptions {
     // tutorial step (a step stored by an earlier run stays) and the tutorial is not built into the game scene.
     bool tutorial = true;
     bool skipIntro = false; // start in the game scene, which then stands in for what the intro registers
+    // The time away: the wall clock it is measured by (none: the machine's), and how much of it one Frame plays at
+    // most, in frames and in wall seconds (0: no limit). With neither limit the whole catch-up runs in the frame the
+    // level comes up; a front end that draws gives it slices, so the welcome-back view's bar can move.
+    WallClock wallClock;
+    int64_t maxAwayMs = OfflineProgress::MAX_AWAY_MS; // the most of it a start plays (tests shorten it)
+    int64_t catchUpSliceFrames = 0;
+    double catchUpSliceSeconds = 0;
 };
 
 // A session that could not start: a data folder or store that cannot be opened, an assets folder that is not there.
@@ -82,6 +91,8 @@ public:
     void Frame(float realSeconds);
     // Tells the quitting listeners, tears the world down and flushes and closes the store. Nothing when not running.
     void Quit();
+    // Stores the wall time the state stands at, then flushes the store (a pause). Nothing when not running.
+    void Flush(Engine::FlushReason reason);
     // Quit, then Start with the same options: what a player who closes and reopens the game sees.
     void Restart();
 
@@ -90,6 +101,10 @@ public:
     const GameOptions& Options() const { return _options; }
     // The game scene once it is built (its installer has run and the first level is up); none before.
     const GameSceneObjects* GameScene() const { return _gameScene ? &*_gameScene : nullptr; }
+    // The time away being played or played at this start; none before Start.
+    const OfflineProgress* Offline() const { return _offline.get(); }
+    // The welcome-back view, built when there is time away to play; none otherwise.
+    UI::WelcomeBackView* WelcomeBack() const { return _welcomeBack.Get(); }
     // The data folder in use; empty with a store of the caller's.
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
@@ -102,6 +117,8 @@ private:
     void UpgradeSaveFormat(Engine::Preferences& store);
     // The settings' import, taken between frames: quits, replaces the whole store with entries and starts again.
     void ImportSave(const PlayerDataSystem::Transfer::SaveEntries& entries);
+    void BeginTimeAway();
+    void PlayTimeAway();
 
     GameOptions _options;
     std::filesystem::path _dataFolder;
@@ -109,6 +126,8 @@ private:
     std::unique_ptr<Engine::FileSink> _logFile;
     std::unique_ptr<Engine::World> _world;
     std::optional<GameSceneObjects> _gameScene;
+    std::unique_ptr<OfflineProgress> _offline;
+    Engine::Handle<UI::WelcomeBackView> _welcomeBack;
 };
 
 } // namespace Game::App

@@ -19,6 +19,10 @@ struct PrefKeys {
     static constexpr std::string_view TutorialStep = "TutorialStep";
     static constexpr std::string_view AreaBuffStateContainer = "AreaBuffStateContainer";
     static constexpr std::string_view LevelAnalyticsData = "LevelAnalyticsData";
+    // The wall time (Unix milliseconds, as text) the stored state stands at, and whether the game plays the time
+    // between it and the next start (1, the default) or not (0).
+    static constexpr std::string_view QuitTime = "QuitTime";
+    static constexpr std::string_view OfflineProgressEnabled = "OfflineProgressEnabled";
 };
 
 } // namespace Game::Scripts::Core::Models

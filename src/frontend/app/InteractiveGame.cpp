@@ -12,7 +12,7 @@ InteractiveGame::InteractiveGame(Shell& shell, Game::App::GameOptions options) :
     _session.Start(options);
     _shell.SetPauseHandler([this](bool paused) {
         if (paused && _session.IsRunning()) {
-            Engine::Preferences::Current().Flush(Engine::FlushReason::Pause);
+            _session.Flush(Engine::FlushReason::Pause);
         }
     });
 }

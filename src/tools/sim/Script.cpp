@@ -11,7 +11,8 @@ namespace Game::Sim {
 
 namespace {
 
-constexpr double MAX_WAIT_SECONDS = 60.0 * 60 * 24; // a day of game time
+constexpr double MAX_WAIT_SECONDS = 60.0 * 60 * 24;      // a day of game time
+constexpr double MAX_AWAY_SECONDS = 60.0 * 60 * 24 * 30; // a month of wall-clock time, either way
 constexpr int MAX_COUNT = 1'000'000;
 
 std::string Compact(const rapidjson::Value& value) {
@@ -158,6 +159,12 @@ std::optional<Step> ReadStep(const rapidjson::Value& object, std::string& error)
         }
         return Steps::Restart{};
     }
+    if (name == "away") {
+        if (!value.IsNumber() || !std::isfinite(value.GetDouble()) || std::fabs(value.GetDouble()) > MAX_AWAY_SECONDS) {
+            return bad("seconds within a month either way");
+        }
+        return Steps::Away{value.GetDouble()};
+    }
     if (name == "dump") {
         if (!value.IsString()) {
             return bad("a label");
@@ -215,6 +222,9 @@ void WriteStep(Writer& writer, const Step& step) {
             } else if constexpr (std::is_same_v<S, Steps::Restart>) {
                 writer.Key("restart");
                 writer.Bool(true);
+            } else if constexpr (std::is_same_v<S, Steps::Away>) {
+                writer.Key("away");
+                writer.Double(s.seconds);
             } else if constexpr (std::is_same_v<S, Steps::Debug>) {
                 writer.Key("debug");
                 writer.String(s.option.c_str());

@@ -37,6 +37,11 @@ struct Key {
     char key = 0; // 'A' to 'Z'
 };
 struct Restart {};
+// Closes the game as a quit does, lets this much wall-clock time pass (negative: the clock is set back) and starts it
+// again: the start plays the time away.
+struct Away {
+    double seconds = 0;
+};
 struct Dump {
     std::string label;
 };
@@ -48,8 +53,9 @@ struct Debug {
 };
 } // namespace Steps
 
-using Step = std::variant<Steps::Wait, Steps::Frames, Steps::Pointer, Steps::Tap, Steps::Move, Steps::Buy,
-                          Steps::Upgrade, Steps::Continue, Steps::Key, Steps::Restart, Steps::Dump, Steps::Debug>;
+using Step =
+    std::variant<Steps::Wait, Steps::Frames, Steps::Pointer, Steps::Tap, Steps::Move, Steps::Buy, Steps::Upgrade,
+                 Steps::Continue, Steps::Key, Steps::Restart, Steps::Dump, Steps::Debug, Steps::Away>;
 
 // The one-line form of a step, for messages: {"buy": 2}.
 std::string Describe(const Step& step);

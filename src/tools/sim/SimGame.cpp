@@ -159,6 +159,38 @@ void WriteDebugPanel(Writer& writer) {
     writer.EndObject();
 }
 
+// The time away the last start played, and what the welcome-back view showed of it; none when it played nothing.
+void WriteWelcomeBack(Writer& writer, const App::GameSession& session) {
+    writer.Key("welcomeBack");
+    const App::OfflineProgress* offline = session.Offline();
+    if (!offline || offline->Plan().frames == 0) {
+        writer.Null();
+        return;
+    }
+    const App::CatchUpReport& report = offline->Report();
+    const UI::WelcomeBackView* view = session.WelcomeBack();
+    writer.StartObject();
+    writer.Key("open");
+    writer.Bool(view && view->GetGameObject().ActiveInHierarchy());
+    writer.Key("finished");
+    writer.Bool(offline->IsFinished());
+    writer.Key("awaySeconds");
+    writer.Double(static_cast<double>(report.awayMs) / 1000);
+    writer.Key("playedSeconds");
+    writer.Double(static_cast<double>(offline->PlayedFrames()) / App::OfflineProgress::FRAMES_PER_SECOND);
+    writer.Key("away");
+    WriteString(writer, UI::WelcomeBackView::FormatDuration(report.awayMs));
+    writer.Key("coin");
+    WriteString(writer, report.coin.get_str());
+    writer.Key("gems");
+    WriteString(writer, report.gems.get_str());
+    writer.Key("stones");
+    writer.Int(report.stonesBroken);
+    writer.Key("levelEnded");
+    writer.Bool(report.levelEnded);
+    writer.EndObject();
+}
+
 } // namespace
 
 LogCollector::LogCollector(std::ostream& err, bool quiet) : _err(err), _quiet(quiet) {
@@ -213,8 +245,12 @@ SimGame::~SimGame() {
     _session.Quit();
 }
 
+int64_t SimGame::WallClockMs() const {
+    return CLOCK_START_UNIX * 1000 + _frames * 1000 / FRAMES_PER_SECOND + _awayMs;
+}
+
 std::string SimGame::TimeStamp() const {
-    const std::time_t seconds = static_cast<std::time_t>(CLOCK_START_UNIX + static_cast<int64_t>(Seconds()));
+    const std::time_t seconds = static_cast<std::time_t>(WallClockMs() / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[32];
@@ -236,9 +272,9 @@ void SimGame::Start() {
     game.screen = {static_cast<float>(_options.screenWidth), static_cast<float>(_options.screenHeight)};
     game.analyticsSink = &_analytics;
     game.timeStampClock = [this] { return TimeStamp(); };
+    game.wallClock = [this] { return WallClockMs(); };
     if (_options.analyticsFile) {
-        _analytics.OpenFile(*_options.analyticsFile,
-                            [this] { return (CLOCK_START_UNIX + static_cast<int64_t>(Seconds())) * 1000; });
+        _analytics.OpenFile(*_options.analyticsFile, [this] { return WallClockMs() / 1000 * 1000; });
     }
     _session.Start(game);
     _paceStart = std::chrono::steady_clock::now();
@@ -463,6 +499,14 @@ void SimGame::Restart() {
     WaitForGameScene();
 }
 
+void SimGame::Away(double seconds) {
+    const App::GameOptions options = _session.Options();
+    _session.Quit();
+    _awayMs += std::llround(seconds * 1000);
+    _session.Start(options);
+    WaitForGameScene();
+}
+
 void SimGame::Debug(std::string_view option, const std::optional<Steps::Debug::Value>& value) {
     auto& host = Resolved<UI::Debug::DebugPanelHost>("debug panel");
     std::string error;
@@ -533,6 +577,7 @@ std::string SimGame::Dump(std::string_view label) {
     writer.EndObject();
     WriteTextsAndButtons(writer, _session.World().ActiveScene());
     WriteDebugPanel(writer);
+    WriteWelcomeBack(writer, _session);
     writer.Key("quitRequested");
     writer.Bool(Engine::Application::IsQuitRequested());
 
@@ -657,6 +702,8 @@ void SimGame::Run(const Step& step, std::ostream& out) {
                 Key(s.key);
             } else if constexpr (std::is_same_v<S, Steps::Restart>) {
                 Restart();
+            } else if constexpr (std::is_same_v<S, Steps::Away>) {
+                Away(s.seconds);
             } else if constexpr (std::is_same_v<S, Steps::Debug>) {
                 Debug(s.option, s.value);
             } else {

@@ -131,6 +131,10 @@ public:
     void Continue();
     void Key(char key);
     void Restart();
+    // Quits, moves the wall clock on by seconds (back, when negative) and starts again.
+    void Away(double seconds);
+    // The wall clock the game sees (Unix milliseconds): the simulated time since CLOCK_START_UNIX plus the time away.
+    int64_t WallClockMs() const;
     // Sets the debug panel's value named option, or runs its action when there is no value (as the panel's buttons
     // do, with their limits). Works whether or not the panel is open.
     void Debug(std::string_view option, const std::optional<Steps::Debug::Value>& value);
@@ -158,6 +162,7 @@ private:
     AnalyticsCollector _analytics;
     App::GameSession _session;
     int64_t _frames = 0;
+    int64_t _awayMs = 0; // the wall-clock time the away steps let pass
     std::chrono::steady_clock::time_point _paceStart;
     int64_t _paceFrames = 0;
     std::function<void()> _frameObserver;

@@ -22,6 +22,7 @@
 #include "ui/game/LevelEndPanel.h"
 #include "ui/game/LevelIndicator.h"
 #include "ui/game/MainPanel.h"
+#include "ui/game/OfflineProgressButton.h"
 #include "ui/game/SaveTransferButtons.h"
 #include "ui/game/SettingsButton.h"
 #include "ui/game/SettingsPanel.h"
@@ -61,12 +62,13 @@ constexpr Color OFF_COLOR{1, 0.3f, 0.3f, 0.8f};
 constexpr Color GEM_TEXT_COLOR = Color::FromHex(0xB8F4FF);
 constexpr Color COIN_TEXT_COLOR = Color::FromHex(0xFFE27A);
 
-// The settings background grows from the button's height by room for the two toggles below it.
+// The settings background grows from the button's height by room for the toggles below it.
 constexpr float SETTINGS_BUTTON_SIZE = 130;
 constexpr float SETTINGS_TOGGLE_SIZE = 110;
 constexpr float SETTINGS_TOGGLE_GAP = 15;
+constexpr int SETTINGS_TOGGLE_COUNT = 3; // sound, haptics, offline progress
 constexpr float SETTINGS_ENABLED_LENGTH =
-    SETTINGS_BUTTON_SIZE + 2 * (SETTINGS_TOGGLE_SIZE + SETTINGS_TOGGLE_GAP) + SETTINGS_TOGGLE_GAP;
+    SETTINGS_BUTTON_SIZE + SETTINGS_TOGGLE_COUNT * (SETTINGS_TOGGLE_SIZE + SETTINGS_TOGGLE_GAP) + SETTINGS_TOGGLE_GAP;
 constexpr float SPAWNER_BUTTON_Y = 60;
 constexpr float SPAWNER_PRESS_DEPTH = 12;
 
@@ -306,11 +308,14 @@ SettingsPanel& CreateSettingsPanel(Engine::World& world, Transform* root) {
     GameObject& extended =
         CreateElement(world, "ExtendedSettingsPanel", corner,
                       FromTop(SETTINGS_BUTTON_SIZE + SETTINGS_TOGGLE_GAP,
-                              {SETTINGS_TOGGLE_SIZE, 2 * SETTINGS_TOGGLE_SIZE + SETTINGS_TOGGLE_GAP}));
+                              {SETTINGS_TOGGLE_SIZE, SETTINGS_TOGGLE_COUNT * SETTINGS_TOGGLE_SIZE +
+                                                         (SETTINGS_TOGGLE_COUNT - 1) * SETTINGS_TOGGLE_GAP}));
     Transform* toggles = &extended.GetTransform();
     CreateSettingsToggle<SoundButton>(world, "Sound", toggles, 0, "icon_sound");
     CreateSettingsToggle<HapticButton>(world, "Haptic", toggles, SETTINGS_TOGGLE_SIZE + SETTINGS_TOGGLE_GAP,
                                        "icon_haptic");
+    CreateSettingsToggle<OfflineProgressButton>(world, "OfflineProgress", toggles,
+                                                2 * (SETTINGS_TOGGLE_SIZE + SETTINGS_TOGGLE_GAP), "icon_pick");
     CreateSaveTransferButtons(world, toggles);
     // Left inactive: shown while the settings are open.
 

@@ -68,9 +68,9 @@ struct GameSceneUi {
 //                        the bottom-right corner "UpgradeButton" (hidden until the tutorial passes step 4) with its
 //                        marker "UpgradeIndicator"; in the top-right corner "SettingsPanel" with "SettingsButton"
 //                        (its stretching "SettingsBackground" and "SettingsIcon") and, while open,
-//                        "ExtendedSettingsPanel" with "SoundButton" and "HapticButton" (each with its "...OffImage")
-//                        and "SaveTransferPanel" ("ExportSaveButton", "ImportSaveButton", each with its "...Text",
-//                        and the result line "SaveTransferText");
+//                        "ExtendedSettingsPanel" with "SoundButton", "HapticButton" and "OfflineProgressButton"
+//                        (each with its "...OffImage") and "SaveTransferPanel" ("ExportSaveButton",
+//                        "ImportSaveButton", each with its "...Text", and the result line "SaveTransferText");
 //                        over everything "UpgradePanel" (hidden; a dim background that takes touches) with
 //                        "UpgradeWindow": "UpgradeTitleText", the rows "IncomeUpgrade" (id "3"), "DigSpeedUpgrade"
 //                        ("2") and "MoveSpeedUpgrade" ("1"), each with "...UpgradeName", "...UpgradeValue",

@@ -52,9 +52,9 @@ TEST_F(SettingsPanelTest, TheButtonOpensAndClosesTheExtendedSettings) {
     EXPECT_EQ(1, Counts.SettingsButtonClicked);
     Wait(0.25f);
     EXPECT_GT(BackgroundHeight(), 130.0f);
-    EXPECT_LT(BackgroundHeight(), 395.0f);
+    EXPECT_LT(BackgroundHeight(), 520.0f);
     Wait(0.3f);
-    EXPECT_FLOAT_EQ(395.0f, BackgroundHeight()); // room for both toggles
+    EXPECT_FLOAT_EQ(520.0f, BackgroundHeight()); // room for the three toggles
 
     Tap("SettingsButton");
     EXPECT_FALSE(IsActive("ExtendedSettingsPanel"));
@@ -79,7 +79,7 @@ TEST_F(SettingsPanelTest, AfterTheGamePanelReopensOneClickOpensTheSettings) {
     Tap("SettingsButton");
     EXPECT_TRUE(IsActive("ExtendedSettingsPanel"));
     Wait(0.6f);
-    EXPECT_FLOAT_EQ(395.0f, BackgroundHeight());
+    EXPECT_FLOAT_EQ(520.0f, BackgroundHeight());
 }
 
 TEST_F(SettingsPanelTest, EachToggleStoresItsSettingAtEveryClickAndShowsOffOnlyWhileOff) {
