@@ -79,11 +79,12 @@ std::string Coin(const rapidjson::Value& dump) {
 TEST(SimStorageFaults, AFullDiskShowsTheNoticeOnceKeepsTheStoredGameAndSavesWhenThereIsRoomAgain) {
     Engine::Testing::TempFolder folder;
     PlayEarlierRun(folder.Path());
-    const std::string stored = RunSimWith({"--data-dir", folder.Path().string(), "--dump-prefs"}).out;
 
     FaultGame run(folder.Path());
     run.game.Start();
     run.game.Frames(1);
+    // What is on disk as the disk fills: the new run's start has stored its quit time already.
+    const std::string stored = RunSimWith({"--data-dir", folder.Path().string(), "--dump-prefs"}).out;
     const rapidjson::Document start = run.Dump("start");
     EXPECT_FALSE(NoticeShown(start));
     Engine::SqlitePreferences::SimulateFullDisk(true);
