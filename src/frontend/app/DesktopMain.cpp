@@ -38,8 +38,6 @@ void SaveAndLeaveOnForeignExit() {
 constexpr const char* PROGRAM = "glimmet: ";
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
-// How much wall time a drawn frame gives the time away at start-up, so the welcome-back view's bar can move.
-constexpr double CATCH_UP_SLICE_SECONDS = 1.0 / 30;
 
 // While the player plays, the game's warnings and errors go to standard error; its information lines go to the log
 // file in the data folder only.
@@ -84,7 +82,6 @@ int Play(const DesktopOptions& options, std::ostream& err) {
     game.assetsDir = options.AssetsDir.value_or(std::filesystem::path());
     game.seed = options.Seed;
     game.tutorial = options.Tutorial;
-    game.catchUpSliceSeconds = CATCH_UP_SLICE_SECONDS;
 
     ProblemsToStandardError problems(err);
     std::optional<InteractiveGame> played;

@@ -9,6 +9,9 @@ namespace Frontend {
 
 InteractiveGame::InteractiveGame(Shell& shell, Game::App::GameOptions options) : _shell(shell) {
     options.screen = shell.Mapping().Screen;
+    if (options.catchUpSliceFrames == 0 && options.catchUpSliceSeconds == 0) {
+        options.catchUpSliceSeconds = CATCH_UP_SLICE_SECONDS;
+    }
     _session.Start(options);
     _shell.SetPauseHandler([this](bool paused) {
         if (paused && _session.IsRunning()) {

@@ -15,7 +15,11 @@ class Shell;
 //     while (game.Frame()) {}
 class InteractiveGame {
 public:
-    // options' screen size is replaced by the shell's.
+    // How much wall time a drawn frame gives the time away at start-up (unless options name their own slices), so
+    // the welcome-back view's bar moves and a browser tab is never held for the whole catch-up.
+    static constexpr double CATCH_UP_SLICE_SECONDS = 1.0 / 30;
+
+    // options' screen size is replaced by the shell's, and the catch-up is sliced.
     InteractiveGame(Shell& shell, Game::App::GameOptions options);
     ~InteractiveGame(); // Quit
     InteractiveGame(const InteractiveGame&) = delete;
