@@ -61,6 +61,7 @@ void PlayerData::Init() {
     (void)TimeSpent();
     (void)SpawnerCount();
     (void)TutorialStep();
+    (void)UpgradeStateContainer();
     BasePlayerData::Init();
 }
 
@@ -156,7 +157,18 @@ void PlayerData::SetBreakableStateContainer(const Models::BreakableStateContaine
 }
 
 Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {
-    return PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
+    Models::UpgradeStateContainer container =
+        PrefsManager::GetObject(PrefKeys::UpgradeStateContainer, DefaultUpgradeStates());
+    // A level below 0 was never bought; it would slow miners below standing still.
+    for (const auto& [id, state] : container.UpgradeStateDictionary) {
+        if (state.level < 0) {
+            PrefsManager::ReportInvalid(PrefKeys::UpgradeStateContainer,
+                                        std::to_string(state.level) + " for \"" + id + "\"",
+                                        "upgrade levels of 0 or more");
+            return DefaultUpgradeStates();
+        }
+    }
+    return container;
 }
 void PlayerData::SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) {
     PrefsManager::SetObject(PrefKeys::UpgradeStateContainer, value);
