@@ -20,9 +20,11 @@
 #include "core/events/EventBus.h"
 #include "data/player/IPlayerData.h"
 #include "engine/prefs/InMemoryPreferences.h"
+#include "game/buffs/IAreaBuff.h"
 #include "game/characters/ICharacter.h"
 #include "game/grid/IGridItem.h"
 #include "game/grid/IGridSlot.h"
+#include "game/stones/IBreakable.h"
 #include "levels/LevelController.h"
 
 namespace Fuzz {
@@ -62,7 +64,9 @@ public:
     IPlayerData& PlayerData() const { return Service<IPlayerData>(); }
 
     // What a running game must never hold, whatever it read: a balance or count below zero, a level below 1, a
-    // character whose speeds or damage are not finite numbers of 0 or more.
+    // character whose speeds or damage are not finite numbers of 0 or more, a stone whose health is not finite or
+    // whose full health or value is not a finite number of 0 or more (one that could never break, or pays a debt), an
+    // area buff of no finite amount.
     void CheckPlayableState() const {
         const IPlayerData& player = PlayerData();
         if (player.Level() < 1) {
@@ -83,6 +87,22 @@ public:
                 if (!std::isfinite(value) || value < 0) {
                     Fail("a character's speed or damage is", std::to_string(value));
                 }
+            }
+        }
+        for (const ::Game::Entities::IBreakable* stone : Level().Breakables()) {
+            const auto& stats = stone->BreakableInfo().breakableStats;
+            if (!std::isfinite(stats.Health)) { // at 0 or below when broken
+                Fail("a stone's health is not finite");
+            }
+            for (const float value : {stats.EconomicValue, stats.DefaultHealth}) {
+                if (!std::isfinite(value) || value < 0) {
+                    Fail("a stone's full health or value is", std::to_string(value));
+                }
+            }
+        }
+        for (const ::Game::Entities::IAreaBuff* buff : Level().AreaBuffs()) {
+            if (!std::isfinite(buff->AreaBuffInfo().areaBuffStats.IncreaseAmount)) {
+                Fail("an area buff's amount is not finite");
             }
         }
     }

@@ -2,7 +2,8 @@
 // a plain command line) through the argument parser, the rest as a script through the script reader. A refused
 // argument list or script comes with a message naming what was wrong; a script that reads describes each of its
 // steps in the one-line form the messages use, and that form reads back as the same step. A short script of the
-// cheap steps (frames, waits, key presses, pointer events, dumps) then runs headless in a game kept for the run.
+// cheap steps (frames, waits, key presses, pointer events, dumps, debug values) then runs headless in a game kept
+// for the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +64,9 @@ std::optional<double> CheapStepSeconds(const Step& step) {
             } else if constexpr (std::is_same_v<S, Steps::Key> || std::is_same_v<S, Steps::Pointer> ||
                                  std::is_same_v<S, Steps::Dump>) {
                 return 0.0;
+            } else if constexpr (std::is_same_v<S, Steps::Debug>) {
+                // Setting a debug value is cheap; an action may load a level or restart the game.
+                return s.value ? std::optional<double>(0.0) : std::nullopt;
             } else {
                 return std::nullopt;
             }
