@@ -6,7 +6,7 @@
 // have (see Fuzz::Game::CheckPlayableState).
 //
 // A whole session start per input would cost some 30 ms under the sanitizers, so the session stays and each input
-// goes through what a start does with the store: the player data's Init and the level preparation.
+// goes through what a start does with the store: the installer's player data set-up and the level preparation.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -16,6 +16,7 @@
 #include "FuzzGame.h"
 #include "core/events/Events.h"
 #include "data/PrefsManager.h"
+#include "game/upgrades/UpgradeController.h"
 
 namespace {
 
@@ -54,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Fill(game.store, data, size)) {
         return -1; // not a store: keep it out of the corpus
     }
+    // What the game scene's installer does with the store: the player data's Init, then a state for every upgrade
+    // of the table with damaged levels put back.
     PlayerDataSystem::PrefsManager::ClearRegistry(); // as a session start finds it
     game.PlayerData().Init();
+    Game::Controllers::UpgradeController::EnsureStates(game.PlayerData(), *game.session.GameScene()->upgradeData);
     game.Bus().Fire(EventSystem::Events::OnReturnToMain());
     if (!game.Level().CurrentLevelObject() || !game.Level().EndStone()) {
         Fuzz::Fail("the player's level was not built");

@@ -4,6 +4,7 @@
 // steps in the one-line form the messages use, and that form reads back as the same step. A short script of the
 // cheap steps (frames, waits, key presses, pointer events, dumps, debug values) then runs headless in a game kept
 // for the run.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,10 +46,27 @@ std::vector<std::string> SplitArguments(std::string_view line) {
     return args;
 }
 
+// Arguments are refused with a reason, or give options a run can use.
 void CheckArguments(std::string_view line) {
     ArgumentError error;
-    if (!ParseArguments(SplitArguments(line), error) && error.message.empty()) {
-        Fuzz::Fail("refused arguments gave no reason");
+    const std::optional<SimOptions> options = ParseArguments(SplitArguments(line), error);
+    if (!options) {
+        if (error.message.empty()) {
+            Fuzz::Fail("refused arguments gave no reason");
+        }
+        return;
+    }
+    if (!std::isfinite(options->pace) || options->pace < 0) {
+        Fuzz::Fail("a pace that is not a finite number of 0 or more:", std::to_string(options->pace));
+    }
+    if (options->minutes && (!std::isfinite(*options->minutes) || *options->minutes <= 0)) {
+        Fuzz::Fail("minutes that are not a finite number above 0:", std::to_string(*options->minutes));
+    }
+    if (options->levels && *options->levels < 1) {
+        Fuzz::Fail("a level count below 1");
+    }
+    if (options->screenWidth < 1 || options->screenHeight < 1) {
+        Fuzz::Fail("a screen without pixels");
     }
 }
 

@@ -61,7 +61,6 @@ void PlayerData::Init() {
     (void)TimeSpent();
     (void)SpawnerCount();
     (void)TutorialStep();
-    (void)UpgradeStateContainer();
     BasePlayerData::Init();
 }
 
@@ -157,18 +156,7 @@ void PlayerData::SetBreakableStateContainer(const Models::BreakableStateContaine
 }
 
 Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {
-    Models::UpgradeStateContainer container =
-        PrefsManager::GetObject(PrefKeys::UpgradeStateContainer, DefaultUpgradeStates());
-    // A level below 0 was never bought; it would slow miners below standing still.
-    for (const auto& [id, state] : container.UpgradeStateDictionary) {
-        if (state.level < 0) {
-            PrefsManager::ReportInvalid(PrefKeys::UpgradeStateContainer,
-                                        std::to_string(state.level) + " for \"" + id + "\"",
-                                        "upgrade levels of 0 or more");
-            return DefaultUpgradeStates();
-        }
-    }
-    return container;
+    return PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
 }
 void PlayerData::SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) {
     PrefsManager::SetObject(PrefKeys::UpgradeStateContainer, value);

@@ -10,9 +10,9 @@ namespace Game::Scripts::Core::Models {
 // Created once by the game scene's installer, which calls Init() once.
 //
 // A stored value outside what it can mean (a negative balance, duration or purchase count, a level below 1, a
-// tutorial step outside 0 to LAST_TUTORIAL_STEP, an upgrade level below 0) is damage: the getter reports it naming the
-// key and the value, the value is kept aside (PrefsManager) and the first-run value is returned. A key missing after
-// start-up reads as its first-run value too.
+// tutorial step outside 0 to LAST_TUTORIAL_STEP) is damage: the getter reports it naming the key and the value, the
+// value is kept aside (PrefsManager) and the first-run value is returned. A key missing after start-up reads as its
+// first-run value too.
 class PlayerData final : public PlayerDataSystem::BasePlayerData<PlayerData>,
                          public Game::Scripts::Core::Interfaces::IPlayerData {
 public:

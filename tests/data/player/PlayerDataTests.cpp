@@ -177,11 +177,6 @@ TEST_F(PlayerDataTest, StoredValuesOutsideWhatTheyCanMeanAreDamageAndReadAsTheFi
         {PrefKeys::TutorialStep, 7, [this] { return playerData.TutorialStep() == 7; }, nullptr},
         {PrefKeys::Coin, "0", [this] { return playerData.Coin() == 0; }, nullptr},
         {PrefKeys::SpawnerCount, 0, [this] { return playerData.SpawnerCount() == 0; }, nullptr},
-        {PrefKeys::UpgradeStateContainer, R"({"UpgradeStateDictionary":{"1":{"id":"1","l":-3}}})",
-         [this] { return JsonParser::ToJson(playerData.UpgradeStateContainer()) == FIRST_RUN_UPGRADES; },
-         "upgrade levels of 0 or more, found -3 for \"1\"; its text"},
-        {PrefKeys::UpgradeStateContainer, R"({"UpgradeStateDictionary":{"1":{"id":"1","l":0}}})",
-         [this] { return playerData.UpgradeStateContainer().GetUpgradeState("1")->level == 0; }, nullptr},
     };
     for (const Row& row : rows) {
         const std::string key(row.Key);
