@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -25,10 +26,18 @@ namespace {
 
 constexpr int MAX_PUMPS = 100; // the remote data's steps take a handful; more means it never becomes ready
 
+// One file per process, removed when it exits (the path is never destroyed, so the exit handler can read it).
 const std::filesystem::path& RemoteFile() {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("glimmet-fuzz-remote-" + std::to_string(getpid()) + ".json");
-    return file;
+    static const std::filesystem::path* file = [] {
+        auto* made = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                               ("glimmet-fuzz-remote-" + std::to_string(getpid()) + ".json"));
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove(RemoteFile(), ignored);
+        });
+        return made;
+    }();
+    return *file;
 }
 
 // Levels "1" to "14", as the content has them.

@@ -4,6 +4,8 @@
 // steps in the one-line form the messages use, and that form reads back as the same step. A short script of the
 // cheap steps (frames, waits, key presses, pointer events, dumps, debug values) then runs headless in a game kept
 // for the run.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -97,13 +99,19 @@ SimGame& TheGame() {
         static std::ostringstream err; // the game's warnings: not what this harness checks
         SimOptions options;
         options.assetsDir = GLIMMET_SOURCE_DIR "/assets";
-        options.dataDir = std::filesystem::temp_directory_path() / "glimmet-fuzz-sim";
+        options.dataDir = std::filesystem::temp_directory_path() / ("glimmet-fuzz-sim-" + std::to_string(getpid()));
         options.quiet = true;
         options.tutorial = false;
         std::filesystem::remove_all(*options.dataDir);
         auto* started = new SimGame(options, err); // never destroyed; its session is quit when the process exits
         started->Start();
-        std::atexit([] { TheGame().Session().Quit(); });
+        std::atexit([] {
+            SimGame& game = TheGame();
+            const std::filesystem::path folder = game.Session().DataFolder();
+            game.Session().Quit();
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
         return started;
     }();
     return *game;
