@@ -1,6 +1,7 @@
 #include "app/IntroSceneInstaller.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/ServiceKeeper.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "levels/data/LevelData.h"
 #include "services/ads/TestAdManager.h"
+#include "services/remote/DefaultRemoteData.h"
 #include "services/remote/MainThreadQueue.h"
 #include "services/remote/RemoteConfigService.h"
 #include "services/remote/ServiceRemoteData.h"
@@ -106,9 +108,21 @@ IRemoteData& IntroSceneInstaller::GetRemoteData() {
     return *remoteData;
 }
 
+App::LevelDataList IntroSceneInstaller::PlayOrder(std::string_view levelOrder, const App::LevelDataList& allLevels) {
+    App::LevelDataList ordered = OrderLevels(levelOrder, allLevels);
+    if (!ordered.empty() || allLevels.empty()) {
+        return ordered;
+    }
+    // An order that names no level would leave nothing to play: the built-in order stands in for it.
+    Engine::Log::Warning("Remote value \"LevelOrderByID\" is \"" + std::string(levelOrder) +
+                         "\", which names no level; playing the built-in order");
+    ordered = OrderLevels(Scripts::Core::DefaultRemoteData::LevelOrderByID, allLevels);
+    return ordered.empty() ? allLevels : ordered;
+}
+
 void IntroSceneInstaller::OnRemoteDataReady(IRemoteData& remoteData) {
     App::ServiceKeeper& keeper = App::ServiceKeeper::Instance();
-    _container->Register(keeper.Keep(OrderLevels(remoteData.LevelOrderByID(), _allLevelDataList)));
+    _container->Register(keeper.Keep(PlayOrder(remoteData.LevelOrderByID(), _allLevelDataList)));
 
     auto& adManager = keeper.Make<Ads::TestAdManager>();
     adManager.Initialize(remoteData, [] { Engine::Log::Info(AD_SDK_READY); });

@@ -64,6 +64,9 @@ public:
     // dropped when empty) and each piece takes the first level whose id is exactly that piece; a level named twice
     // comes twice, a piece that names no level is left out.
     static App::LevelDataList OrderLevels(std::string_view levelOrder, const App::LevelDataList& allLevels);
+    // The levels the game plays for an order: OrderLevels, or, when the order names none of them, the built-in
+    // order (all the levels when that names none either) after a warning naming the remote value.
+    static App::LevelDataList PlayOrder(std::string_view levelOrder, const App::LevelDataList& allLevels);
     // Every level asset of the level folder, kept for the session.
     static App::LevelDataList LoadAllLevels();
 

@@ -1,6 +1,7 @@
 // Any text as each balance table the game loads from Data/Tables (character, stone and area-buff stats, level-end
 // earnings, upgrade data), read by the table loader Resources runs for them. A table that reads (and has no fault its
 // loader refuses) writes a text that reads back to itself, and answers lookups for any level or id.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,7 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Game::Models;
     if (const auto table = Check<CharacterStatContainer>(text)) {
         for (const int32_t level : LEVELS) {
-            (void)table->GetCharacterStats(level);
+            const CharacterStats stats = table->GetCharacterStats(level);
+            // A miner that walks, digs or hits at a speed that is not a number of 0 or more cannot play.
+            for (const float value : {stats.MovementSpeed, stats.DiggingSpeed, stats.Damage}) {
+                if (!std::isfinite(value) || value < 0) {
+                    Fuzz::Fail("a character table accepted a speed or damage of", std::to_string(value));
+                }
+            }
+            if (stats.Capacity < 0) {
+                Fuzz::Fail("a character table accepted a capacity of", std::to_string(stats.Capacity));
+            }
         }
     }
     if (const auto table = Check<BreakableStatContainer>(text)) {
@@ -60,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (const auto table = Check<EconomyContainer>(text)) {
         for (const int32_t level : LEVELS) {
-            (void)table->GetEarning(level);
+            const auto [win, lose] = table->GetEarning(level);
+            if (win < 0 || lose < 0) {
+                Fuzz::Fail("an economy table accepted a negative earning");
+            }
         }
     }
     if (const auto table = Check<UpgradeDataContainer>(text)) {

@@ -26,6 +26,25 @@ inline void QuietLog() {
     (void)quiet;
 }
 
+// The error lines the game wrote while it lives: a refusal must come with one.
+class ErrorLines final : public Engine::ILogSink {
+public:
+    ErrorLines() { Engine::Log::AddSink(this); }
+    ~ErrorLines() override { Engine::Log::RemoveSink(this); }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+    void Write(Engine::LogLevel level, std::string_view message) override {
+        if (level == Engine::LogLevel::Error) {
+            last = std::string(message);
+            ++count;
+        }
+    }
+
+    int count = 0;
+    std::string last;
+};
+
 // A text that failed to read must say why; one that read must write a text that reads back to the same text.
 // read(text, value, error) -> bool fills value; write(value) -> its text. Gives what the text read as, if anything.
 template <typename T, typename Read, typename Write>

@@ -24,7 +24,7 @@
 //   Game::Scripts::Core::Models::AreaBuffInfo    an area buff's saved state (data/)
 //   Game::Models::UpgradeState        an upgrade's id and level (data/)
 namespace LevelSystem {
-class LevelData;
+struct LevelData;
 } // namespace LevelSystem
 namespace Game::Entities {
 class IGridSlot;

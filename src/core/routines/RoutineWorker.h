@@ -46,6 +46,7 @@ public:
     bool Stop(std::string_view key);
 
 protected:
+    using Engine::Component::Start; // the component's own start stays reachable beside the routine start above
     void Awake() override;
     void OnDestroy() override;
 

@@ -94,7 +94,7 @@ public:
     void DispatchQueued();
 
 private:
-    World* _world;
+    [[maybe_unused]] World* _world; // the world this input belongs to, kept for its owner
     std::vector<PointerEvent> _queuedPointers;
     std::vector<KeyCode> _queuedKeys;
     std::vector<KeyCode> _keysDownThisFrame;

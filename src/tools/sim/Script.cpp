@@ -28,7 +28,9 @@ bool ReadPoint(const rapidjson::Value& value, float& x, float& y) {
     }
     const double px = value[0].GetDouble();
     const double py = value[1].GetDouble();
-    if (!std::isfinite(px) || !std::isfinite(py)) {
+    // A point is kept as floats: a number past their range would become an infinite pointer position.
+    constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+    if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) > FLOAT_MAX || std::abs(py) > FLOAT_MAX) {
         return false;
     }
     x = static_cast<float>(px);

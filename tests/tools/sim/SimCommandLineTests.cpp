@@ -90,6 +90,8 @@ TEST(SimCommandLine, AScriptThatDoesNotParseIsStatus2NamingTheStep) {
         {"[{\"wait\": 1}, {\"jump\": 2}]", "step 2: unknown step \"jump\""},
         {"[{\"wait\": -1}]", "step 1: \"wait\" takes seconds"},
         {"[{\"press\": [1]}]", "step 1: \"press\" takes [x, y]"},
+        {"[{\"release\": [6e40, 900]}]", "step 1: \"release\" takes [x, y]"}, // no float holds it
+        {"[{\"drag\": [0, -1e39]}]", "step 1: \"drag\" takes [x, y]"},
         {"[{\"move\": {\"from\": \"0\"}}]", "step 1: \"move\" takes"},
         {"[{\"key\": \"d\"}]", "step 1: \"key\" takes one capital letter"},
         {"[{\"buy\": 0}]", "step 1: \"buy\" takes"},

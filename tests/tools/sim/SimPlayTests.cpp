@@ -180,6 +180,29 @@ TEST(SimPlay, TheLevelListLoopsFromTheRemoteLoopStartLevel) {
     EXPECT_STREQ("2", DumpNamed(lines, "end")["levelId"].GetString());
 }
 
+TEST(SimPlay, ARemoteLevelOrderNamingNoLevelPlaysTheBuiltInOrderAndSaysSo) {
+    for (const char* order : {"nope", "", ",,", "0,15,x"}) {
+        SCOPED_TRACE(order);
+        Engine::Testing::TempFolder folder;
+        const std::string remote =
+            WriteFile(folder.Path(), "remote.json", std::string(R"({"LevelOrderByID": ")") + order + R"("})").string();
+        const SimRun run = RunScript(folder.Path(), R"([{"dump": "start"}, {"key": "D"}, {"continue": true},
+                                                       {"dump": "next"}])",
+                                     {"--remote", remote});
+        ASSERT_EQ(0, run.status) << run.err;
+        const std::vector<rapidjson::Document> lines = run.Lines();
+        const rapidjson::Value& start = DumpNamed(lines, "start");
+        EXPECT_STREQ("1", start["levelId"].GetString());
+        EXPECT_STREQ("2", DumpNamed(lines, "next")["levelId"].GetString());
+        bool warned = false;
+        for (const auto& line : start["log"].GetArray()) {
+            const std::string text = line.GetString();
+            warned = warned || (text.find("[Warning]") == 0 && text.find("LevelOrderByID") != std::string::npos);
+        }
+        EXPECT_TRUE(warned) << "a warning names the remote value";
+    }
+}
+
 TEST(SimPlay, TheBotFinishesTheFirstThreeLevelsTheSameWayForTheSameSeed) {
     std::string summaries[2];
     for (std::string& summary : summaries) {
