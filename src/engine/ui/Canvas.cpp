@@ -52,9 +52,13 @@ float Canvas::ScaleFactor() const {
     if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) {
         return 1;
     }
+    if (_scale.Known && _scale.Screen == screen && _scale.Reference == reference && _scale.Match == _match) {
+        return _scale.Factor;
+    }
     const float logWidth = std::log2(screen.x / reference.x);
     const float logHeight = std::log2(screen.y / reference.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * _match);
+    _scale = {screen, reference, _match, std::exp2(logWidth + (logHeight - logWidth) * _match), true};
+    return _scale.Factor;
 }
 
 LayoutFrame Canvas::RootFrame() const {

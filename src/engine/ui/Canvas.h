@@ -60,6 +60,15 @@ private:
     float _match = 0.5f;
     int _sortOrder = 0;
     uint64_t _enableSequence = 0; // set by the registry; breaks sort-order ties
+    // The last scale factor and what it was worked out from (every screen-space placement asks for it).
+    struct Scale {
+        Vector2 Screen;
+        Vector2 Reference;
+        float Match = 0;
+        float Factor = 0;
+        bool Known = false;
+    };
+    mutable Scale _scale;
 };
 
 // The enabled canvases of one world. Canvases add themselves when enabled and leave when disabled.
