@@ -26,9 +26,17 @@ void Physics::RefreshShapes() const {
     if (!_shapesDirty && _shapesEpoch == Transform::ChangeEpoch()) {
         return;
     }
-    _shapes.resize(_colliders.size());
+    if (_shapesDirty) {
+        // Colliders came or went, so the indices moved: nothing kept is trusted.
+        _shapes.assign(_colliders.size(), Shape{});
+    }
     for (size_t i = 0; i < _colliders.size(); ++i) {
-        _shapes[i] = {_colliders[i]->WorldBounds(), _colliders[i]->IsAxisAligned()};
+        const Collider& c = *_colliders[i];
+        const uint64_t placement = c.GetTransform().PlacementVersion();
+        Shape& shape = _shapes[i];
+        if (shape.Placement != placement || shape.ShapeVersion != c.ShapeVersion()) {
+            shape = {c.WorldBounds(), c.IsAxisAligned(), placement, c.ShapeVersion()};
+        }
     }
     _shapesEpoch = Transform::ChangeEpoch();
     _shapesDirty = false;

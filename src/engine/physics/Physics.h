@@ -81,7 +81,8 @@ private:
         _shapesDirty = true;
     }
     void Unregister(Collider& collider);
-    // World bounds of every collider, recomputed only when some transform moved since the last query.
+    // World bounds of every collider. Nothing is looked at while no transform anywhere moved since the last query;
+    // otherwise each collider's bounds are recomputed only when its placement or its shape changed.
     void RefreshShapes() const;
     bool Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const;
     bool RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance, int32_t layerMask,
@@ -94,7 +95,9 @@ private:
     World* _world;
     struct Shape {
         Bounds Box;
-        bool AxisAligned;
+        bool AxisAligned = false;
+        uint64_t Placement = 0; // the collider's transform's placement version the box was computed for
+        uint64_t ShapeVersion = 0;
     };
     std::vector<Collider*> _colliders;  // registration order; owned by their objects
     mutable std::vector<Shape> _shapes; // parallel to _colliders
