@@ -215,8 +215,17 @@ void TellComponents(GameObject& go, Hook&& hook) {
 
 } // namespace
 
+bool Physics::Touched(const ContactKey& key) const {
+    auto it = std::lower_bound(_contacts.begin(), _contacts.end(), key,
+                               [](const Contact& c, const ContactKey& k) { return c.Key < k; });
+    return it != _contacts.end() && it->Key == key;
+}
+
 void Physics::RunTriggerContacts() {
-    std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> now;
+    // The list of this step reuses the memory of the one before last; it is a local while hooks run.
+    std::vector<Contact> now;
+    now.swap(_nextContacts);
+    now.clear();
     // The pairs are found before any hook runs (hooks may add or remove colliders), over the cached bounds: the
     // bounds test comes first, so most pairs cost a few comparisons.
     RefreshShapes();
@@ -236,44 +245,53 @@ void Physics::RunTriggerContacts() {
             if (other->IsTrigger() && KeyOf(*other) < KeyOf(*trigger)) {
                 continue;
             }
-            now.emplace(ContactKey{KeyOf(*trigger), KeyOf(*other)},
-                        std::pair{Handle<Collider>(trigger), Handle<Collider>(other)});
+            now.push_back(
+                {ContactKey{KeyOf(*trigger), KeyOf(*other)}, Handle<Collider>(trigger), Handle<Collider>(other)});
         }
     }
-    for (auto& [key, pair] : now) {
-        const bool entered = !_contacts.contains(key);
-        Collider* a = pair.first.Get();
-        Collider* b = pair.second.Get();
+    // In key order, the first of equal keys kept.
+    std::stable_sort(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.Key < b.Key; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.Key == b.Key; }),
+              now.end());
+    for (const Contact& contact : now) {
+        const bool entered = !Touched(contact.Key);
+        Collider* a = contact.Trigger.Get();
+        Collider* b = contact.Other.Get();
         if (!a || !b) {
             continue;
         }
         if (entered) {
             TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*b); });
-            if ((b = pair.second.Get()) && (a = pair.first.Get())) {
+            if ((b = contact.Other.Get()) && (a = contact.Trigger.Get())) {
                 TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*a); });
             }
         }
-        if ((a = pair.first.Get()) && (b = pair.second.Get())) {
+        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
             TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*b); });
         }
-        if ((a = pair.first.Get()) && (b = pair.second.Get())) {
+        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
             TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*a); });
         }
     }
-    for (auto& [key, pair] : _contacts) {
-        if (now.contains(key)) {
+    size_t next = 0; // walks `now` alongside, both being sorted
+    for (const Contact& contact : _contacts) {
+        while (next < now.size() && now[next].Key < contact.Key) {
+            ++next;
+        }
+        if (next < now.size() && now[next].Key == contact.Key) {
             continue;
         }
-        Collider* a = pair.first.Get();
-        Collider* b = pair.second.Get();
+        Collider* a = contact.Trigger.Get();
+        Collider* b = contact.Other.Get();
         if (a && b) {
             TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*b); });
-            if ((a = pair.first.Get()) && (b = pair.second.Get())) {
+            if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
                 TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*a); });
             }
         }
     }
-    _contacts = std::move(now);
+    _contacts.swap(now);
+    _nextContacts.swap(now);
 }
 
 } // namespace Engine

@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -103,7 +102,15 @@ private:
     mutable std::vector<Shape> _shapes; // parallel to _colliders
     mutable uint64_t _shapesEpoch = 0;
     mutable bool _shapesDirty = true;
-    std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> _contacts; // touching at the last fixed step
+    struct Contact {
+        ContactKey Key;
+        Handle<Collider> Trigger;
+        Handle<Collider> Other;
+    };
+    // Touching at the last fixed step, sorted by key; and the list the next step fills, kept for its memory.
+    std::vector<Contact> _contacts;
+    std::vector<Contact> _nextContacts;
+    bool Touched(const ContactKey& key) const; // in _contacts
 };
 
 } // namespace Engine
