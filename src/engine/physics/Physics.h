@@ -111,6 +111,16 @@ private:
     std::vector<Contact> _contacts;
     std::vector<Contact> _nextContacts;
     bool Touched(const ContactKey& key) const; // in _contacts
+    // Every touching (trigger, other) pair of this step, in no particular order.
+    void CollectTouching(std::vector<Contact>& now);
+    void ConsiderPair(size_t trigger, size_t other, std::vector<Contact>& now) const;
+    // Working memory of CollectTouching, kept between steps.
+    std::vector<size_t> _triggers;
+    std::vector<size_t> _unplaced;
+    std::vector<size_t> _cellStart;
+    std::vector<size_t> _cellFill;
+    std::vector<size_t> _cellItems;
+    std::vector<size_t> _seen;
 };
 
 } // namespace Engine
