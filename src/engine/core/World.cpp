@@ -154,6 +154,8 @@ void World::RemoveHook(HookId id) {
                 hook.Removed = true;
                 if (_hookDepth == 0) {
                     std::erase_if(list, [](const Hook& h) { return h.Removed; });
+                } else {
+                    _hooksRemoved = true;
                 }
                 return;
             }
@@ -169,7 +171,7 @@ void World::RunHooks(FramePhase phase) {
             list[i].Call();
         }
     }
-    if (--_hookDepth == 0) {
+    if (--_hookDepth == 0 && (_hooksRemoved || _hooksNeedSort)) {
         for (auto& l : _hooks) {
             std::erase_if(l, [](const Hook& h) { return h.Removed; });
             if (_hooksNeedSort) {
@@ -177,6 +179,7 @@ void World::RunHooks(FramePhase phase) {
             }
         }
         _hooksNeedSort = false;
+        _hooksRemoved = false;
     }
 }
 

@@ -161,6 +161,7 @@ private:
     std::vector<Scene*> _pendingSceneUnload;
     std::deque<Hook> _hooks[8]; // a deque, so a hook added while its phase runs leaves the running one in place
     bool _hooksNeedSort = false;
+    bool _hooksRemoved = false; // a hook was removed while hooks ran; the lists are swept when the outermost ends
     int _hookDepth = 0;
     HookId _nextHookId = 1;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> _systems;

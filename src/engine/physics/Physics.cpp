@@ -202,18 +202,18 @@ uint64_t KeyOf(const Object& o) {
     return (uint64_t(o.SlotIndex()) << 32) | o.SlotGeneration();
 }
 
+} // namespace
+
 template <typename Hook>
-void TellComponents(GameObject& go, Hook&& hook) {
+void Physics::TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook) {
     const auto& components = go.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if (c.IsActiveAndEnabled()) {
+        if ((c._unusedHooks & skipBit) == 0 && c.IsActiveAndEnabled()) {
             hook(c);
         }
     }
 }
-
-} // namespace
 
 namespace {
 
@@ -372,16 +372,18 @@ void Physics::RunTriggerContacts() {
             continue;
         }
         if (entered) {
-            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*b); });
+            TellComponents(a->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*b); });
             if ((b = contact.Other.Get()) && (a = contact.Trigger.Get())) {
-                TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*a); });
+                TellComponents(b->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*a); });
             }
         }
         if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
-            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*b); });
+            TellComponents(a->GetGameObject(), Component::UNUSED_TRIGGER_STAY,
+                           [&](Component& c) { c.OnTriggerStay(*b); });
         }
         if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
-            TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*a); });
+            TellComponents(b->GetGameObject(), Component::UNUSED_TRIGGER_STAY,
+                           [&](Component& c) { c.OnTriggerStay(*a); });
         }
     }
     size_t next = 0; // walks `now` alongside, both being sorted
@@ -395,9 +397,9 @@ void Physics::RunTriggerContacts() {
         Collider* a = contact.Trigger.Get();
         Collider* b = contact.Other.Get();
         if (a && b) {
-            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*b); });
+            TellComponents(a->GetGameObject(), 0, [&](Component& c) { c.OnTriggerExit(*b); });
             if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
-                TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*a); });
+                TellComponents(b->GetGameObject(), 0, [&](Component& c) { c.OnTriggerExit(*a); });
             }
         }
     }

@@ -111,6 +111,9 @@ private:
     std::vector<Contact> _contacts;
     std::vector<Contact> _nextContacts;
     bool Touched(const ContactKey& key) const; // in _contacts
+    // hook(component) for the object's active and enabled components, but those that showed skipBit unused.
+    template <typename Hook>
+    static void TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook);
     // Every touching (trigger, other) pair of this step, in no particular order.
     void CollectTouching(std::vector<Contact>& now);
     void ConsiderPair(size_t trigger, size_t other, std::vector<Contact>& now) const;

@@ -47,7 +47,10 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 }
 
 float Canvas::ScaleFactor() const {
-    const Vector2 screen = GetWorld().ScreenSize();
+    return ScaleFactorFor(GetWorld().ScreenSize());
+}
+
+float Canvas::ScaleFactorFor(Vector2 screen) const {
     const Vector2 reference = _referenceResolution;
     if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) {
         return 1;
@@ -62,7 +65,8 @@ float Canvas::ScaleFactor() const {
 }
 
 LayoutFrame Canvas::RootFrame() const {
-    return LayoutFrame::Screen(GetWorld().ScreenSize(), ScaleFactor());
+    const Vector2 screen = GetWorld().ScreenSize();
+    return LayoutFrame::Screen(screen, ScaleFactorFor(screen));
 }
 
 std::vector<GraphicVisit> Canvas::CollectGraphics() const {

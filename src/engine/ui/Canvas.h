@@ -55,6 +55,7 @@ protected:
 
 private:
     friend class CanvasRegistry;
+    float ScaleFactorFor(Vector2 screen) const;
 
     Vector2 _referenceResolution{1080, 1920};
     float _match = 0.5f;
