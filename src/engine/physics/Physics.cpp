@@ -227,10 +227,11 @@ bool OrdinaryAlongX(const Bounds& b) {
 
 } // namespace
 
+// The rest of the tests for two colliders whose bounds overlap.
 void Physics::ConsiderPair(size_t t, size_t o, std::vector<Contact>& now) const {
     Collider* trigger = _colliders[t];
     Collider* other = _colliders[o];
-    if (o == t || !_shapes[t].Box.Intersects(_shapes[o].Box) || &other->GetGameObject() == &trigger->GetGameObject() ||
+    if (o == t || &other->GetGameObject() == &trigger->GetGameObject() ||
         !Accepts(*other, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
         return;
     }
@@ -256,7 +257,9 @@ void Physics::CollectTouching(std::vector<Contact>& now) {
     if (_triggers.size() * n <= BRUTE_FORCE_PAIRS) {
         for (size_t t : _triggers) {
             for (size_t o = 0; o < n; ++o) {
-                ConsiderPair(t, o, now);
+                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
+                    ConsiderPair(t, o, now);
+                }
             }
         }
         return;
@@ -284,7 +287,9 @@ void Physics::CollectTouching(std::vector<Contact>& now) {
     if (!std::isfinite(span)) { // boxes out at the ends of the float range: no cells to speak of
         for (size_t t : _triggers) {
             for (size_t o = 0; o < n; ++o) {
-                ConsiderPair(t, o, now);
+                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
+                    ConsiderPair(t, o, now);
+                }
             }
         }
         return;
@@ -326,7 +331,9 @@ void Physics::CollectTouching(std::vector<Contact>& now) {
         const Bounds& tb = _shapes[t].Box;
         if (!OrdinaryAlongX(tb)) {
             for (size_t o = 0; o < n; ++o) {
-                ConsiderPair(t, o, now);
+                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
+                    ConsiderPair(t, o, now);
+                }
             }
             continue;
         }
@@ -336,12 +343,16 @@ void Physics::CollectTouching(std::vector<Contact>& now) {
                 const size_t o = _cellItems[i];
                 if (_seen[o] != stamp) {
                     _seen[o] = stamp;
-                    ConsiderPair(t, o, now);
+                    if (tb.Intersects(_shapes[o].Box)) {
+                        ConsiderPair(t, o, now);
+                    }
                 }
             }
         }
         for (size_t o : _unplaced) {
-            ConsiderPair(t, o, now);
+            if (tb.Intersects(_shapes[o].Box)) {
+                ConsiderPair(t, o, now);
+            }
         }
     }
 }

@@ -116,6 +116,8 @@ private:
     static void TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook);
     // Every touching (trigger, other) pair of this step, in no particular order.
     void CollectTouching(std::vector<Contact>& now);
+    // Adds the pair unless it does not count (same object, not taking part, the other half of two triggers); the
+    // caller has seen their bounds overlap.
     void ConsiderPair(size_t trigger, size_t other, std::vector<Contact>& now) const;
     // Working memory of CollectTouching, kept between steps.
     std::vector<size_t> _triggers;
