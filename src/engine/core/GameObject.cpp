@@ -7,7 +7,7 @@
 namespace Engine {
 
 GameObject::GameObject(Scene& scene, std::string name, bool active)
-    : _name(std::move(name)), _activeSelf(active), _scene(&scene) {
+    : _name(std::move(name)), _activeSelf(active), _scene(&scene), _world(&scene.GetWorld()) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();
@@ -15,10 +15,6 @@ GameObject::GameObject(Scene& scene, std::string name, bool active)
 }
 
 GameObject::~GameObject() = default;
-
-World& GameObject::GetWorld() const {
-    return _scene->GetWorld();
-}
 
 size_t GameObject::ChildObjectCount() const {
     return _transform->ChildCount();
