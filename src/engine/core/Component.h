@@ -26,8 +26,8 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
-    World& GetWorld() const;
+    Transform& GetTransform() const { return *_transform; }
+    World& GetWorld() const { return *_world; }
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -68,7 +68,9 @@ private:
                              UNUSED_TRIGGER_STAY = 8; // told every fixed step of every contact, so skipped alike
 
     GameObject* _gameObject = nullptr; // owner; outlives the component
-    uint8_t _unusedHooks = 0;          // per-frame hooks found not overridden
+    Transform* _transform = nullptr;   // the owner's, and its world: set with the owner, asked for constantly
+    World* _world = nullptr;
+    uint8_t _unusedHooks = 0; // per-frame hooks found not overridden
     bool _enabled = true;
     bool _awakened = false;
     bool _enableInvoked = false; // OnEnable ran and OnDisable has not balanced it yet

@@ -11,6 +11,8 @@ GameObject::GameObject(Scene& scene, std::string name, bool active)
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();
+    transform->_transform = _transform;
+    transform->_world = _world;
     _components.push_back(std::move(transform));
 }
 
@@ -32,6 +34,8 @@ GameObject* GameObject::ParentObject() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;
+    ref._transform = _transform;
+    ref._world = _world;
     _components.push_back(std::move(component));
     ComponentsChanged();
     if (_activeInHierarchy && !_destroyMarked) {

@@ -66,7 +66,11 @@ float Canvas::ScaleFactorFor(Vector2 screen) const {
 
 LayoutFrame Canvas::RootFrame() const {
     const Vector2 screen = GetWorld().ScreenSize();
-    return LayoutFrame::Screen(screen, ScaleFactorFor(screen));
+    const float scale = ScaleFactorFor(screen);
+    if (!_root.Known || !(_root.Screen == screen) || _root.Scale != scale) {
+        _root = {screen, scale, LayoutFrame::Screen(screen, scale), true};
+    }
+    return _root.Frame;
 }
 
 std::vector<GraphicVisit> Canvas::CollectGraphics() const {

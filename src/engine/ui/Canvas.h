@@ -70,6 +70,14 @@ private:
         bool Known = false;
     };
     mutable Scale _scale;
+    // The last root frame and the screen size and scale it was made for.
+    struct Root {
+        Vector2 Screen;
+        float Scale = 0;
+        LayoutFrame Frame;
+        bool Known = false;
+    };
+    mutable Root _root;
 };
 
 // The enabled canvases of one world. Canvases add themselves when enabled and leave when disabled.
