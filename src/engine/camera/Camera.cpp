@@ -57,12 +57,28 @@ float Camera::Aspect() const {
     return size.y > 0 ? size.x / size.y : 1.0f;
 }
 
+void Camera::RefreshView() const {
+    const uint64_t placement = GetTransform().PlacementVersion();
+    const Vector2 screen = PixelSize();
+    if (_view.Version != 0 && _view.Placement == placement && _view.FieldOfView == _fieldOfView &&
+        _view.Screen == screen) {
+        return;
+    }
+    _view.Placement = placement;
+    _view.FieldOfView = _fieldOfView;
+    _view.Screen = screen;
+    _view.TanHalf = std::tan(_fieldOfView * Mathf::DEG2RAD * 0.5f);
+    _view.Aspect = Aspect();
+    _view.Version = ++s_viewVersions;
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    RefreshView();
     const Transform& t = GetTransform();
     const Vector3 view = Quaternion::Inverse(t.Rotation()) * (world - t.Position());
-    const float tanHalf = std::tan(_fieldOfView * Mathf::DEG2RAD * 0.5f);
+    const float tanHalf = _view.TanHalf;
     const float depth = std::abs(view.z) < 1e-12f ? 1e-12f : view.z;
-    const float ndcX = view.x / (depth * tanHalf * Aspect());
+    const float ndcX = view.x / (depth * tanHalf * _view.Aspect);
     const float ndcY = view.y / (depth * tanHalf);
     return {(ndcX + 1) * 0.5f, (ndcY + 1) * 0.5f, view.z};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -36,8 +37,29 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;  // screen.z is the depth in front of the camera
     Vector3 WorldToViewportPoint(Vector3 world) const; // x, y in [0, 1] across the screen
 
+    // Changes whenever a projection through this camera may give another answer (the camera moved or turned, its
+    // field of view or the screen size changed); no two cameras share a value. Callers that project the same point
+    // every frame keep their answer while this and the point stay the same.
+    uint64_t ViewVersion() const {
+        RefreshView();
+        return _view.Version;
+    }
+
 private:
     static Camera* FindMain(World& world);
+
+    // What every projection needs, worked out again only when one of its inputs differs.
+    struct View {
+        uint64_t Placement = 0; // the transform's placement version
+        float FieldOfView = 0;
+        Vector2 Screen;
+        float TanHalf = 0;
+        float Aspect = 1;
+        uint64_t Version = 0;
+    };
+    void RefreshView() const;
+    static inline uint64_t s_viewVersions = 0;
+    mutable View _view;
 
     float _fieldOfView = 60;
     float _near = 0.3f;

@@ -9,14 +9,6 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return _gameObject->GetTransform();
-}
-
-World& Component::GetWorld() const {
-    return _gameObject->GetWorld();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
         return;

@@ -26,8 +26,8 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
-    World& GetWorld() const;
+    Transform& GetTransform() const { return *_transform; }
+    World& GetWorld() const { return *_world; }
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -44,15 +44,15 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The frame loop stops calling a per-frame hook the component does not override: these defaults note that they
-    // ran. Overrides do not call them.
+    // The frame loop stops calling a per-frame hook the component does not override (OnTriggerStay too, which
+    // comes every fixed step): these defaults note that they ran. Overrides do not call them.
     virtual void Update() { _unusedHooks |= UNUSED_UPDATE; }
     virtual void FixedUpdate() { _unusedHooks |= UNUSED_FIXED_UPDATE; }
     virtual void LateUpdate() { _unusedHooks |= UNUSED_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&) { _unusedHooks |= UNUSED_TRIGGER_STAY; }
     virtual void OnTriggerExit(Collider&) {}
 
 private:
@@ -64,10 +64,13 @@ private:
     void InvokeAwake();
     void InvokeStart();
 
-    static constexpr uint8_t UNUSED_UPDATE = 1, UNUSED_FIXED_UPDATE = 2, UNUSED_LATE_UPDATE = 4;
+    static constexpr uint8_t UNUSED_UPDATE = 1, UNUSED_FIXED_UPDATE = 2, UNUSED_LATE_UPDATE = 4,
+                             UNUSED_TRIGGER_STAY = 8; // told every fixed step of every contact, so skipped alike
 
     GameObject* _gameObject = nullptr; // owner; outlives the component
-    uint8_t _unusedHooks = 0;          // per-frame hooks found not overridden
+    Transform* _transform = nullptr;   // the owner's, and its world: set with the owner, asked for constantly
+    World* _world = nullptr;
+    uint8_t _unusedHooks = 0; // per-frame hooks found not overridden
     bool _enabled = true;
     bool _awakened = false;
     bool _enableInvoked = false; // OnEnable ran and OnDisable has not balanced it yet

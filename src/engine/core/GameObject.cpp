@@ -7,18 +7,16 @@
 namespace Engine {
 
 GameObject::GameObject(Scene& scene, std::string name, bool active)
-    : _name(std::move(name)), _activeSelf(active), _scene(&scene) {
+    : _name(std::move(name)), _activeSelf(active), _scene(&scene), _world(&scene.GetWorld()) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();
+    transform->_transform = _transform;
+    transform->_world = _world;
     _components.push_back(std::move(transform));
 }
 
 GameObject::~GameObject() = default;
-
-World& GameObject::GetWorld() const {
-    return _scene->GetWorld();
-}
 
 size_t GameObject::ChildObjectCount() const {
     return _transform->ChildCount();
@@ -36,6 +34,8 @@ GameObject* GameObject::ParentObject() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;
+    ref._transform = _transform;
+    ref._world = _world;
     _components.push_back(std::move(component));
     ComponentsChanged();
     if (_activeInHierarchy && !_destroyMarked) {

@@ -42,7 +42,7 @@ public:
 
     Transform& GetTransform() const { return *_transform; }
     Scene& GetScene() const { return *_scene; }
-    World& GetWorld() const;
+    World& GetWorld() const { return *_world; } // the scene's world, which never changes
 
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
@@ -139,6 +139,7 @@ private:
     bool _destroyMarked = false; // World::Destroy was called; hooks run and memory goes at the end of the frame
     bool _destroyDone = false;   // its disable and destroy hooks ran; removed at the next compaction
     Scene* _scene;               // owning scene
+    World* _world;               // its scene's, kept at hand (asked for constantly)
     Transform* _transform;       // first of _components
     std::vector<std::unique_ptr<Component>> _components;
     // GetComponent answers by type (T* stored as void*, none included); cleared whenever the components change.

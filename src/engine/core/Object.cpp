@@ -4,15 +4,16 @@ namespace Engine {
 
 namespace {
 
-struct Slot {
-    Object* Live = nullptr;
-    uint32_t Generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
     std::vector<Slot> Slots;
     std::vector<uint32_t> Free;
     int NextInstanceId = 1;
+    ~ObjectTable() {
+        detail::g_objectSlots = nullptr;
+        detail::g_objectSlotCount = 0;
+    }
 };
 
 ObjectTable& Table() {
@@ -31,6 +32,8 @@ Object::Object() {
     } else {
         _slot = static_cast<uint32_t>(table.Slots.size());
         table.Slots.push_back({});
+        detail::g_objectSlots = table.Slots.data();
+        detail::g_objectSlotCount = table.Slots.size();
     }
     table.Slots[_slot].Live = this;
     _generation = table.Slots[_slot].Generation;
@@ -42,15 +45,6 @@ Object::~Object() {
     slot.Live = nullptr;
     ++slot.Generation; // every handle taken before now reads none
     table.Free.push_back(_slot);
-}
-
-Object* Object::FromSlot(uint32_t index, uint32_t generation) {
-    const ObjectTable& table = Table();
-    if (index >= table.Slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = table.Slots[index];
-    return slot.Generation == generation ? slot.Live : nullptr;
 }
 
 } // namespace Engine

@@ -1,10 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Engine {
+
+class Object;
+
+namespace detail {
+// One entry of the object table: the live object in the slot and the slot's generation.
+struct ObjectSlot {
+    Object* Live = nullptr;
+    uint32_t Generation = 1;
+};
+// Where the table's entries are now, so that the checks of handles are inlined loads. Object.cpp keeps these up to
+// date whenever the table grows, and clears them when the table goes at exit.
+inline const ObjectSlot* g_objectSlots = nullptr;
+inline size_t g_objectSlotCount = 0;
+} // namespace detail
 
 // Base of everything that lives in a scene (scene objects and components). Each gets an instance id, unique for the
 // life of the process and never reused, and a slot in the object table that checked handles look through.
@@ -20,7 +35,13 @@ public:
     uint32_t SlotGeneration() const { return _generation; }
 
     // Looks up a live object by its slot; none once it was destroyed, even if the slot was reused.
-    static Object* FromSlot(uint32_t index, uint32_t generation);
+    static Object* FromSlot(uint32_t index, uint32_t generation) {
+        if (index >= detail::g_objectSlotCount) {
+            return nullptr;
+        }
+        const detail::ObjectSlot& slot = detail::g_objectSlots[index];
+        return slot.Generation == generation ? slot.Live : nullptr;
+    }
 
 private:
     int _instanceId;

@@ -44,7 +44,35 @@ void Transform::DetachFromParent() {
     if (_parent) {
         std::erase(_parent->_children, this);
         _parent = nullptr;
+        MarkWorldStale();
     }
+}
+
+void Transform::MarkWorldStale() {
+    if (_worldStale) {
+        return;
+    }
+    _worldStale = true;
+    _placementVersion = ++s_placementVersions;
+    for (Transform* child : _children) {
+        child->MarkWorldStale();
+    }
+}
+
+void Transform::RecomputeWorld() const {
+    if (_parent) {
+        // The same arithmetic as composing through the parent on every read, so the values are the same.
+        _parent->RefreshWorld();
+        _worldPosition =
+            _parent->_worldPosition + _parent->_worldRotation * Vector3::Scale(_parent->_worldScale, _localPosition);
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = Vector3::Scale(_parent->_worldScale, _localScale);
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _worldStale = false;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -63,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     Touch();
     _parent = parent;
+    MarkWorldStale();
     if (parent) {
         parent->_children.push_back(this);
         // A child lives in its parent's scene.
@@ -74,34 +103,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
         _localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
+        MarkWorldStale();
     }
     GetGameObject().RefreshActiveInHierarchy();
 }
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-
 void Transform::SetPosition(Vector3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-    Touch();
-}
-
-Quaternion Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    PlacementChanged();
 }
 
 void Transform::SetRotation(Quaternion world) {
     _localRotation = (_parent ? Quaternion::Inverse(_parent->Rotation()) * world : world).Normalized();
-    Touch();
-}
-
-Vector3 Transform::LossyScale() const {
-    return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+    PlacementChanged();
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

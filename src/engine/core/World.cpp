@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@ World::~World() {
     FlushDestroys();
     _scenes.clear();
     for (auto it = _systemOrder.rbegin(); it != _systemOrder.rend(); ++it) {
+        std::replace(_systemSlots.begin(), _systemSlots.end(), *it, static_cast<WorldSystem*>(nullptr));
         for (auto& [type, system] : _systems) {
             if (system.get() == *it) {
                 system.reset();
@@ -49,6 +51,11 @@ World::~World() {
     if (g_current == this) {
         g_current = _previousCurrent;
     }
+}
+
+size_t World::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World* World::Current() {
@@ -147,6 +154,8 @@ void World::RemoveHook(HookId id) {
                 hook.Removed = true;
                 if (_hookDepth == 0) {
                     std::erase_if(list, [](const Hook& h) { return h.Removed; });
+                } else {
+                    _hooksRemoved = true;
                 }
                 return;
             }
@@ -162,7 +171,7 @@ void World::RunHooks(FramePhase phase) {
             list[i].Call();
         }
     }
-    if (--_hookDepth == 0) {
+    if (--_hookDepth == 0 && (_hooksRemoved || _hooksNeedSort)) {
         for (auto& l : _hooks) {
             std::erase_if(l, [](const Hook& h) { return h.Removed; });
             if (_hooksNeedSort) {
@@ -170,6 +179,7 @@ void World::RunHooks(FramePhase phase) {
             }
         }
         _hooksNeedSort = false;
+        _hooksRemoved = false;
     }
 }
 

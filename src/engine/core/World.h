@@ -82,6 +82,11 @@ public:
 
     template <typename T>
     T& GetSystem() {
+        // Many callers ask every frame: a slot per system type answers with an index instead of a hash lookup.
+        const size_t slot = SystemSlot<T>();
+        if (slot < _systemSlots.size() && _systemSlots[slot]) {
+            return static_cast<T&>(*_systemSlots[slot]);
+        }
         auto it = _systems.find(std::type_index(typeid(T)));
         if (it != _systems.end()) {
             return static_cast<T&>(*it->second);
@@ -90,12 +95,19 @@ public:
         T& ref = *system;
         _systemOrder.push_back(system.get());
         _systems.emplace(std::type_index(typeid(T)), std::move(system));
+        if (slot >= _systemSlots.size()) {
+            _systemSlots.resize(slot + 1, nullptr);
+        }
+        _systemSlots[slot] = &ref;
         return ref;
     }
     template <typename T>
     T* FindSystem() const {
-        auto it = _systems.find(std::type_index(typeid(T)));
-        return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = SystemSlot<T>();
+        if (slot < _systemSlots.size()) {
+            return static_cast<T*>(_systemSlots[slot]);
+        }
+        return nullptr;
     }
 
     // Advances one frame by realSeconds of real time (negative or NaN counts as 0).
@@ -149,10 +161,19 @@ private:
     std::vector<Scene*> _pendingSceneUnload;
     std::deque<Hook> _hooks[8]; // a deque, so a hook added while its phase runs leaves the running one in place
     bool _hooksNeedSort = false;
+    bool _hooksRemoved = false; // a hook was removed while hooks ran; the lists are swept when the outermost ends
     int _hookDepth = 0;
     HookId _nextHookId = 1;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> _systems;
     std::vector<WorldSystem*> _systemOrder; // creation order; destroyed in reverse
+    // Systems by a process-wide index per system type, handed out on first use of the type; none where not made.
+    std::vector<WorldSystem*> _systemSlots;
+    static size_t NextSystemSlot();
+    template <typename T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     World* _previousCurrent;
 };
 

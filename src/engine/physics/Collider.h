@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
@@ -25,12 +27,22 @@ public:
     virtual bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                               Vector3& normal) const = 0;
 
+    // Changes whenever the collider's own shape changes; with the transform's placement version it tells physics
+    // whether the kept world bounds still hold.
+    uint64_t ShapeVersion() const { return _shapeVersion; }
+
 protected:
     void Awake() override;
+    // Every change to what WorldBounds reads, other than the transform, goes through here.
+    void ShapeChanged() {
+        ++_shapeVersion;
+        Transform::Touch();
+    }
 
 private:
     bool _isTrigger = false;
     bool _registered = false;
+    uint64_t _shapeVersion = 0;
 };
 
 // A box in the object's local space (centre and size before the transform's rotation and scale).
@@ -42,12 +54,12 @@ public:
     Vector3 Center() const { return _center; }
     void SetCenter(Vector3 c) {
         _center = c;
-        Transform::Touch();
+        ShapeChanged();
     }
     Vector3 Size() const { return _size; }
     void SetSize(Vector3 s) {
         _size = s;
-        Transform::Touch();
+        ShapeChanged();
     }
 
     Bounds WorldBounds() const override;

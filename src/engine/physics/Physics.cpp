@@ -26,9 +26,17 @@ void Physics::RefreshShapes() const {
     if (!_shapesDirty && _shapesEpoch == Transform::ChangeEpoch()) {
         return;
     }
-    _shapes.resize(_colliders.size());
+    if (_shapesDirty) {
+        // Colliders came or went, so the indices moved: nothing kept is trusted.
+        _shapes.assign(_colliders.size(), Shape{});
+    }
     for (size_t i = 0; i < _colliders.size(); ++i) {
-        _shapes[i] = {_colliders[i]->WorldBounds(), _colliders[i]->IsAxisAligned()};
+        const Collider& c = *_colliders[i];
+        const uint64_t placement = c.GetTransform().PlacementVersion();
+        Shape& shape = _shapes[i];
+        if (shape.Placement != placement || shape.ShapeVersion != c.ShapeVersion()) {
+            shape = {c.WorldBounds(), c.IsAxisAligned(), placement, c.ShapeVersion()};
+        }
     }
     _shapesEpoch = Transform::ChangeEpoch();
     _shapesDirty = false;
@@ -194,78 +202,220 @@ uint64_t KeyOf(const Object& o) {
     return (uint64_t(o.SlotIndex()) << 32) | o.SlotGeneration();
 }
 
+} // namespace
+
 template <typename Hook>
-void TellComponents(GameObject& go, Hook&& hook) {
+void Physics::TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook) {
     const auto& components = go.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if (c.IsActiveAndEnabled()) {
+        if ((c._unusedHooks & skipBit) == 0 && c.IsActiveAndEnabled()) {
             hook(c);
         }
     }
 }
 
+namespace {
+
+constexpr size_t BRUTE_FORCE_PAIRS = 4096; // up to this many trigger-collider pairs, every pair is tested
+constexpr size_t MAX_CELLS = 4096;
+
+// A box whose x extent is an ordinary interval; others (empty, inverted, not finite) are tested against every trigger.
+bool OrdinaryAlongX(const Bounds& b) {
+    return std::isfinite(b.Min.x) && std::isfinite(b.Max.x) && b.Min.x <= b.Max.x;
+}
+
 } // namespace
 
-void Physics::RunTriggerContacts() {
-    std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> now;
-    // The pairs are found before any hook runs (hooks may add or remove colliders), over the cached bounds: the
-    // bounds test comes first, so most pairs cost a few comparisons.
-    RefreshShapes();
+// The rest of the tests for two colliders whose bounds overlap.
+void Physics::ConsiderPair(size_t t, size_t o, std::vector<Contact>& now) const {
+    Collider* trigger = _colliders[t];
+    Collider* other = _colliders[o];
+    if (o == t || &other->GetGameObject() == &trigger->GetGameObject() ||
+        !Accepts(*other, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
+        return;
+    }
+    // Two triggers touching make one pair, not two.
+    if (other->IsTrigger() && KeyOf(*other) < KeyOf(*trigger)) {
+        return;
+    }
+    now.push_back({ContactKey{KeyOf(*trigger), KeyOf(*other)}, Handle<Collider>(trigger), Handle<Collider>(other)});
+}
+
+void Physics::CollectTouching(std::vector<Contact>& now) {
+    _triggers.clear();
     for (size_t t = 0; t < _colliders.size(); ++t) {
-        Collider* trigger = _colliders[t];
-        if (!trigger->IsTrigger() || !Accepts(*trigger, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
-            continue;
-        }
-        const Bounds& tb = _shapes[t].Box;
-        for (size_t o = 0; o < _colliders.size(); ++o) {
-            Collider* other = _colliders[o];
-            if (o == t || !tb.Intersects(_shapes[o].Box) || &other->GetGameObject() == &trigger->GetGameObject() ||
-                !Accepts(*other, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
-                continue;
-            }
-            // Two triggers touching make one pair, not two.
-            if (other->IsTrigger() && KeyOf(*other) < KeyOf(*trigger)) {
-                continue;
-            }
-            now.emplace(ContactKey{KeyOf(*trigger), KeyOf(*other)},
-                        std::pair{Handle<Collider>(trigger), Handle<Collider>(other)});
+        const Collider& c = *_colliders[t];
+        if (c.IsTrigger() && Accepts(c, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
+            _triggers.push_back(t);
         }
     }
-    for (auto& [key, pair] : now) {
-        const bool entered = !_contacts.contains(key);
-        Collider* a = pair.first.Get();
-        Collider* b = pair.second.Get();
+    const size_t n = _colliders.size();
+    if (_triggers.empty()) {
+        return;
+    }
+    if (_triggers.size() * n <= BRUTE_FORCE_PAIRS) {
+        for (size_t t : _triggers) {
+            for (size_t o = 0; o < n; ++o) {
+                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
+                    ConsiderPair(t, o, now);
+                }
+            }
+        }
+        return;
+    }
+    // Many triggers among many colliders: the boxes go into cells along x, and each trigger is tested only against
+    // the boxes sharing a cell with it. Two ordinary boxes that overlap along x always share one (the cell of any
+    // point of the overlap), so the pairs are exactly those of testing every pair; they are sorted by key after.
+    float lo = INFINITY;
+    float hi = -INFINITY;
+    double widthSum = 0;
+    size_t ordinary = 0;
+    _unplaced.clear();
+    for (size_t o = 0; o < n; ++o) {
+        const Bounds& b = _shapes[o].Box;
+        if (!OrdinaryAlongX(b)) {
+            _unplaced.push_back(o);
+            continue;
+        }
+        lo = std::min(lo, b.Min.x);
+        hi = std::max(hi, b.Max.x);
+        widthSum += static_cast<double>(b.Max.x) - b.Min.x;
+        ++ordinary;
+    }
+    const float span = ordinary > 0 ? hi - lo : 0;
+    if (!std::isfinite(span)) { // boxes out at the ends of the float range: no cells to speak of
+        for (size_t t : _triggers) {
+            for (size_t o = 0; o < n; ++o) {
+                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
+                    ConsiderPair(t, o, now);
+                }
+            }
+        }
+        return;
+    }
+    const float average = ordinary > 0 ? static_cast<float>(widthSum / static_cast<double>(ordinary)) : 1;
+    const float cellWidth = std::max({average, span / static_cast<float>(MAX_CELLS), 1e-6f});
+    const size_t cells =
+        std::isfinite(span / cellWidth) ? std::min(MAX_CELLS, static_cast<size_t>(span / cellWidth) + 1) : 1;
+    auto cellOf = [&](float x) {
+        const float at = (x - lo) / cellWidth;
+        return at <= 0 ? size_t{0} : std::min(cells - 1, static_cast<size_t>(at));
+    };
+    // Cell contents in one array: the boxes of cell c are _cellItems[_cellStart[c] .. _cellStart[c + 1]).
+    _cellStart.assign(cells + 1, 0);
+    for (size_t o = 0; o < n; ++o) {
+        const Bounds& b = _shapes[o].Box;
+        if (OrdinaryAlongX(b)) {
+            for (size_t c = cellOf(b.Min.x), last = cellOf(b.Max.x); c <= last; ++c) {
+                ++_cellStart[c + 1];
+            }
+        }
+    }
+    for (size_t c = 0; c < cells; ++c) {
+        _cellStart[c + 1] += _cellStart[c];
+    }
+    _cellItems.resize(_cellStart[cells]);
+    _cellFill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    for (size_t o = 0; o < n; ++o) {
+        const Bounds& b = _shapes[o].Box;
+        if (OrdinaryAlongX(b)) {
+            for (size_t c = cellOf(b.Min.x), last = cellOf(b.Max.x); c <= last; ++c) {
+                _cellItems[_cellFill[c]++] = o;
+            }
+        }
+    }
+    _seen.assign(n, 0);
+    size_t stamp = 0;
+    for (size_t t : _triggers) {
+        const Bounds& tb = _shapes[t].Box;
+        if (!OrdinaryAlongX(tb)) {
+            for (size_t o = 0; o < n; ++o) {
+                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
+                    ConsiderPair(t, o, now);
+                }
+            }
+            continue;
+        }
+        ++stamp;
+        for (size_t c = cellOf(tb.Min.x), last = cellOf(tb.Max.x); c <= last; ++c) {
+            for (size_t i = _cellStart[c]; i < _cellStart[c + 1]; ++i) {
+                const size_t o = _cellItems[i];
+                if (_seen[o] != stamp) {
+                    _seen[o] = stamp;
+                    if (tb.Intersects(_shapes[o].Box)) {
+                        ConsiderPair(t, o, now);
+                    }
+                }
+            }
+        }
+        for (size_t o : _unplaced) {
+            if (tb.Intersects(_shapes[o].Box)) {
+                ConsiderPair(t, o, now);
+            }
+        }
+    }
+}
+
+bool Physics::Touched(const ContactKey& key) const {
+    auto it = std::lower_bound(_contacts.begin(), _contacts.end(), key,
+                               [](const Contact& c, const ContactKey& k) { return c.Key < k; });
+    return it != _contacts.end() && it->Key == key;
+}
+
+void Physics::RunTriggerContacts() {
+    // The list of this step reuses the memory of the one before last; it is a local while hooks run.
+    std::vector<Contact> now;
+    now.swap(_nextContacts);
+    now.clear();
+    // The pairs are found before any hook runs (hooks may add or remove colliders), over the cached bounds.
+    RefreshShapes();
+    CollectTouching(now);
+    // In key order, the first of equal keys kept.
+    std::stable_sort(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.Key < b.Key; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.Key == b.Key; }),
+              now.end());
+    for (const Contact& contact : now) {
+        const bool entered = !Touched(contact.Key);
+        Collider* a = contact.Trigger.Get();
+        Collider* b = contact.Other.Get();
         if (!a || !b) {
             continue;
         }
         if (entered) {
-            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*b); });
-            if ((b = pair.second.Get()) && (a = pair.first.Get())) {
-                TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerEnter(*a); });
+            TellComponents(a->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*b); });
+            if ((b = contact.Other.Get()) && (a = contact.Trigger.Get())) {
+                TellComponents(b->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*a); });
             }
         }
-        if ((a = pair.first.Get()) && (b = pair.second.Get())) {
-            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*b); });
+        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
+            TellComponents(a->GetGameObject(), Component::UNUSED_TRIGGER_STAY,
+                           [&](Component& c) { c.OnTriggerStay(*b); });
         }
-        if ((a = pair.first.Get()) && (b = pair.second.Get())) {
-            TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerStay(*a); });
+        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
+            TellComponents(b->GetGameObject(), Component::UNUSED_TRIGGER_STAY,
+                           [&](Component& c) { c.OnTriggerStay(*a); });
         }
     }
-    for (auto& [key, pair] : _contacts) {
-        if (now.contains(key)) {
+    size_t next = 0; // walks `now` alongside, both being sorted
+    for (const Contact& contact : _contacts) {
+        while (next < now.size() && now[next].Key < contact.Key) {
+            ++next;
+        }
+        if (next < now.size() && now[next].Key == contact.Key) {
             continue;
         }
-        Collider* a = pair.first.Get();
-        Collider* b = pair.second.Get();
+        Collider* a = contact.Trigger.Get();
+        Collider* b = contact.Other.Get();
         if (a && b) {
-            TellComponents(a->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*b); });
-            if ((a = pair.first.Get()) && (b = pair.second.Get())) {
-                TellComponents(b->GetGameObject(), [&](Component& c) { c.OnTriggerExit(*a); });
+            TellComponents(a->GetGameObject(), 0, [&](Component& c) { c.OnTriggerExit(*b); });
+            if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
+                TellComponents(b->GetGameObject(), 0, [&](Component& c) { c.OnTriggerExit(*a); });
             }
         }
     }
-    _contacts = std::move(now);
+    _contacts.swap(now);
+    _nextContacts.swap(now);
 }
 
 } // namespace Engine

@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -81,7 +80,8 @@ private:
         _shapesDirty = true;
     }
     void Unregister(Collider& collider);
-    // World bounds of every collider, recomputed only when some transform moved since the last query.
+    // World bounds of every collider. Nothing is looked at while no transform anywhere moved since the last query;
+    // otherwise each collider's bounds are recomputed only when its placement or its shape changed.
     void RefreshShapes() const;
     bool Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const;
     bool RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance, int32_t layerMask,
@@ -94,13 +94,38 @@ private:
     World* _world;
     struct Shape {
         Bounds Box;
-        bool AxisAligned;
+        bool AxisAligned = false;
+        uint64_t Placement = 0; // the collider's transform's placement version the box was computed for
+        uint64_t ShapeVersion = 0;
     };
     std::vector<Collider*> _colliders;  // registration order; owned by their objects
     mutable std::vector<Shape> _shapes; // parallel to _colliders
     mutable uint64_t _shapesEpoch = 0;
     mutable bool _shapesDirty = true;
-    std::map<ContactKey, std::pair<Handle<Collider>, Handle<Collider>>> _contacts; // touching at the last fixed step
+    struct Contact {
+        ContactKey Key;
+        Handle<Collider> Trigger;
+        Handle<Collider> Other;
+    };
+    // Touching at the last fixed step, sorted by key; and the list the next step fills, kept for its memory.
+    std::vector<Contact> _contacts;
+    std::vector<Contact> _nextContacts;
+    bool Touched(const ContactKey& key) const; // in _contacts
+    // hook(component) for the object's active and enabled components, but those that showed skipBit unused.
+    template <typename Hook>
+    static void TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook);
+    // Every touching (trigger, other) pair of this step, in no particular order.
+    void CollectTouching(std::vector<Contact>& now);
+    // Adds the pair unless it does not count (same object, not taking part, the other half of two triggers); the
+    // caller has seen their bounds overlap.
+    void ConsiderPair(size_t trigger, size_t other, std::vector<Contact>& now) const;
+    // Working memory of CollectTouching, kept between steps.
+    std::vector<size_t> _triggers;
+    std::vector<size_t> _unplaced;
+    std::vector<size_t> _cellStart;
+    std::vector<size_t> _cellFill;
+    std::vector<size_t> _cellItems;
+    std::vector<size_t> _seen;
 };
 
 } // namespace Engine

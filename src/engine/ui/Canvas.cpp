@@ -47,18 +47,30 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 }
 
 float Canvas::ScaleFactor() const {
-    const Vector2 screen = GetWorld().ScreenSize();
+    return ScaleFactorFor(GetWorld().ScreenSize());
+}
+
+float Canvas::ScaleFactorFor(Vector2 screen) const {
     const Vector2 reference = _referenceResolution;
     if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) {
         return 1;
     }
+    if (_scale.Known && _scale.Screen == screen && _scale.Reference == reference && _scale.Match == _match) {
+        return _scale.Factor;
+    }
     const float logWidth = std::log2(screen.x / reference.x);
     const float logHeight = std::log2(screen.y / reference.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * _match);
+    _scale = {screen, reference, _match, std::exp2(logWidth + (logHeight - logWidth) * _match), true};
+    return _scale.Factor;
 }
 
 LayoutFrame Canvas::RootFrame() const {
-    return LayoutFrame::Screen(GetWorld().ScreenSize(), ScaleFactor());
+    const Vector2 screen = GetWorld().ScreenSize();
+    const float scale = ScaleFactorFor(screen);
+    if (!_root.Known || !(_root.Screen == screen) || _root.Scale != scale) {
+        _root = {screen, scale, LayoutFrame::Screen(screen, scale), true};
+    }
+    return _root.Frame;
 }
 
 std::vector<GraphicVisit> Canvas::CollectGraphics() const {

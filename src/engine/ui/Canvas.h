@@ -55,11 +55,29 @@ protected:
 
 private:
     friend class CanvasRegistry;
+    float ScaleFactorFor(Vector2 screen) const;
 
     Vector2 _referenceResolution{1080, 1920};
     float _match = 0.5f;
     int _sortOrder = 0;
     uint64_t _enableSequence = 0; // set by the registry; breaks sort-order ties
+    // The last scale factor and what it was worked out from (every screen-space placement asks for it).
+    struct Scale {
+        Vector2 Screen;
+        Vector2 Reference;
+        float Match = 0;
+        float Factor = 0;
+        bool Known = false;
+    };
+    mutable Scale _scale;
+    // The last root frame and the screen size and scale it was made for.
+    struct Root {
+        Vector2 Screen;
+        float Scale = 0;
+        LayoutFrame Frame;
+        bool Known = false;
+    };
+    mutable Root _root;
 };
 
 // The enabled canvases of one world. Canvases add themselves when enabled and leave when disabled.

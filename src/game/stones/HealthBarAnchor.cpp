@@ -13,7 +13,15 @@ void HealthBarAnchor::LateUpdate() {
     if (!followed || !rect || !camera) {
         return;
     }
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(followed->Position() + offset);
+    const uint64_t placement = followed->PlacementVersion();
+    const uint64_t view = camera->ViewVersion();
+    if (placement != _projectedPlacement || view != _projectedView || !(offset == _projectedOffset)) {
+        _projected = camera->WorldToScreenPoint(followed->Position() + offset);
+        _projectedPlacement = placement;
+        _projectedView = view;
+        _projectedOffset = offset;
+    }
+    const Engine::Vector3 screen = _projected;
     if (screen.z > 0) {
         rect->SetScreenPosition({screen.x, screen.y});
     }

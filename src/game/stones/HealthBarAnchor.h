@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
@@ -24,6 +26,13 @@ public:
 
 protected:
     void LateUpdate() override;
+
+private:
+    // The last projection, kept while the target, the offset and the camera's view stay the same.
+    uint64_t _projectedPlacement = 0;
+    uint64_t _projectedView = 0;
+    Engine::Vector3 _projectedOffset;
+    Engine::Vector3 _projected;
 };
 
 } // namespace Game::Entities

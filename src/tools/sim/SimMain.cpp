@@ -113,6 +113,10 @@ int RunBot(const SimOptions& options, std::ostream& out, std::ostream& err) {
     writer.Double(wallSeconds > 0 ? std::round(static_cast<double>(result.frames) / wallSeconds) : 0.0);
     writer.Key("wallSeconds");
     writer.Double(std::round(wallSeconds * 1000) / 1000);
+    writer.Key("simSecondsPerWallSecond");
+    writer.Double(wallSeconds > 0
+                      ? std::round(static_cast<double>(result.frames) / SimGame::FRAMES_PER_SECOND / wallSeconds)
+                      : 0.0);
     writer.EndObject();
     out << buffer.GetString() << '\n';
     if (options.levels && !result.reachedLevelTarget) {
