@@ -1,0 +1,97 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "util/json/JsonFields.h"
+#include "util/json/JsonParser.h"
+
+namespace PlayerDataSystem::Utils {
+
+// Equal down to the bits that reach the JSON text: floats by their bit pattern (-0 and 0 are written differently),
+// records member by member through their JSON fields.
+template <typename T>
+bool SameJsonValue(const T& a, const T& b) {
+    using Nobbin::Utilities::Json::JsonFieldsOf;
+    if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    } else if constexpr (Nobbin::Utilities::Json::JsonRecord<T>) {
+        return std::apply(
+            [&](const auto&... field) { return (SameJsonValue(a.*(field.Pointer), b.*(field.Pointer)) && ...); },
+            JsonFieldsOf<T>::Get());
+    } else {
+        static_assert(std::is_integral_v<T> || std::is_same_v<T, std::string>,
+                      "SameJsonValue compares numbers, strings and records of them");
+        return a == b;
+    }
+}
+
+// The compact JSON text of an object whose one list of records changes a few entries at a time (the stones of a
+// level, one of which a hit changes): each record's text is kept with the record it was written from and only the
+// records that changed are written again. The text is byte for byte what JsonParser::ToJson writes for the whole
+// object holding the same list.
+template <typename Record>
+class ListJsonCache {
+public:
+    // holder: the object with an empty list, as ToJson writes it; the list's "[]" in it is where the records go.
+    explicit ListJsonCache(std::string_view holder) {
+        const size_t list = holder.rfind("[]");
+        _prefix = holder.substr(0, list + 1);
+        _suffix = holder.substr(list + 1);
+    }
+
+    const std::string& Write(const std::vector<Record>& records) {
+        _entries.resize(records.size());
+        _text.assign(_prefix);
+        _writesNull = false;
+        for (size_t i = 0; i < records.size(); ++i) {
+            Entry& entry = _entries[i];
+            if (!entry.written || !SameJsonValue(entry.record, records[i])) {
+                entry.record = records[i];
+                entry.text = Nobbin::Utilities::Json::JsonParser::ToJson(entry.record);
+                // A float that is not a number goes out as null, which does not read back as a float.
+                entry.holdsNull = entry.text.find("null") != std::string::npos;
+                entry.written = true;
+            }
+            if (i > 0) {
+                _text.push_back(',');
+            }
+            _text.append(entry.text);
+            _writesNull = _writesNull || entry.holdsNull;
+        }
+        _text.append(_suffix);
+        _written = true;
+        return _text;
+    }
+
+    // The text Write returned last; Written() is false before the first Write.
+    const std::string& Text() const { return _text; }
+    bool Written() const { return _written; }
+    // The text Write returned last holds a null (or a string with "null" in it): it may not read back.
+    bool WritesNull() const { return _writesNull; }
+
+private:
+    struct Entry {
+        Record record;
+        std::string text;
+        bool holdsNull = false;
+        bool written = false;
+    };
+
+    std::string _prefix;
+    std::string _suffix;
+    std::vector<Entry> _entries;
+    std::string _text;
+    bool _writesNull = false;
+    bool _written = false;
+};
+
+} // namespace PlayerDataSystem::Utils
