@@ -172,10 +172,15 @@ void PlayerData::SetBreakableStateContainer(const Models::BreakableStateContaine
 template <typename Record, typename ReadStored>
 void PlayerData::SaveList(std::string_view key, PlayerDataSystem::Utils::ListJsonCache<Record>& cache,
                           const std::vector<Record>& records, ReadStored readStored) {
-    if (!cache.Written() || cache.WritesNull() || !PrefsManager::HoldsText(key, cache.Text())) {
+    const bool holdsLastSave = cache.Written() && !cache.WritesNull() && PrefsManager::HoldsText(key, cache.Text());
+    if (!holdsLastSave) {
         readStored();
     }
-    PrefsManager::SetObjectText(key, cache.Write(records));
+    const std::string& text = cache.Write(records);
+    if (holdsLastSave && !cache.Changed() && !PrefsManager::Prefs().Find(key)) {
+        return; // the store holds this very text, and no stat listens to the key: writing it again changes nothing
+    }
+    PrefsManager::SetObjectText(key, text);
 }
 
 void PlayerData::SaveGridState(const Models::GridState& state) {

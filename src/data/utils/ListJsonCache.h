@@ -49,9 +49,8 @@ public:
     }
 
     const std::string& Write(const std::vector<Record>& records) {
+        _changed = !_written || _entries.size() != records.size();
         _entries.resize(records.size());
-        _text.assign(_prefix);
-        _writesNull = false;
         for (size_t i = 0; i < records.size(); ++i) {
             Entry& entry = _entries[i];
             if (!entry.written || !SameJsonValue(entry.record, records[i])) {
@@ -60,18 +59,28 @@ public:
                 // A float that is not a number goes out as null, which does not read back as a float.
                 entry.holdsNull = entry.text.find("null") != std::string::npos;
                 entry.written = true;
+                _changed = true;
             }
+        }
+        if (!_changed) {
+            return _text;
+        }
+        _text.assign(_prefix);
+        _writesNull = false;
+        for (size_t i = 0; i < _entries.size(); ++i) {
             if (i > 0) {
                 _text.push_back(',');
             }
-            _text.append(entry.text);
-            _writesNull = _writesNull || entry.holdsNull;
+            _text.append(_entries[i].text);
+            _writesNull = _writesNull || _entries[i].holdsNull;
         }
         _text.append(_suffix);
         _written = true;
         return _text;
     }
 
+    // Whether the last Write's text differs from the one before it (always true for the first).
+    bool Changed() const { return _changed; }
     // The text Write returned last; Written() is false before the first Write.
     const std::string& Text() const { return _text; }
     bool Written() const { return _written; }
@@ -92,6 +101,7 @@ private:
     std::string _text;
     bool _writesNull = false;
     bool _written = false;
+    bool _changed = false;
 };
 
 } // namespace PlayerDataSystem::Utils
