@@ -172,7 +172,7 @@ void PlayerData::SetBreakableStateContainer(const Models::BreakableStateContaine
 template <typename Record, typename ReadStored>
 void PlayerData::SaveList(std::string_view key, PlayerDataSystem::Utils::ListJsonCache<Record>& cache,
                           const std::vector<Record>& records, ReadStored readStored) {
-    const bool holdsLastSave = cache.Written() && !cache.WritesNull() && PrefsManager::HoldsText(key, cache.Text());
+    const bool holdsLastSave = cache.Written() && cache.ReadsBack() && PrefsManager::HoldsText(key, cache.Text());
     if (!holdsLastSave) {
         readStored();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,21 @@ bool SameJsonValue(const T& a, const T& b) {
     }
 }
 
+// Whether the JSON writer's text of value reads back without an error: every float in it is finite. The writer puts
+// a float that is not a number, or an infinite one, as null, which the reader refuses for a float.
+template <typename T>
+bool ReadsBackFromJson(const T& value) {
+    using Nobbin::Utilities::Json::JsonFieldsOf;
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isfinite(value);
+    } else if constexpr (Nobbin::Utilities::Json::JsonRecord<T>) {
+        return std::apply([&](const auto&... field) { return (ReadsBackFromJson(value.*(field.Pointer)) && ...); },
+                          JsonFieldsOf<T>::Get());
+    } else {
+        return true;
+    }
+}
+
 // The compact JSON text of an object whose one list of records changes a few entries at a time (the stones of a
 // level, one of which a hit changes): each record's text is kept with the record it was written from and only the
 // records that changed are written again. The text is byte for byte what JsonParser::ToJson writes for the whole
@@ -56,8 +72,7 @@ public:
             if (!entry.written || !SameJsonValue(entry.record, records[i])) {
                 entry.record = records[i];
                 entry.text = Nobbin::Utilities::Json::JsonParser::ToJson(entry.record);
-                // A float that is not a number goes out as null, which does not read back as a float.
-                entry.holdsNull = entry.text.find("null") != std::string::npos;
+                entry.readsBack = ReadsBackFromJson(entry.record);
                 entry.written = true;
                 _changed = true;
             }
@@ -66,13 +81,13 @@ public:
             return _text;
         }
         _text.assign(_prefix);
-        _writesNull = false;
+        _readsBack = true;
         for (size_t i = 0; i < _entries.size(); ++i) {
             if (i > 0) {
                 _text.push_back(',');
             }
             _text.append(_entries[i].text);
-            _writesNull = _writesNull || _entries[i].holdsNull;
+            _readsBack = _readsBack && _entries[i].readsBack;
         }
         _text.append(_suffix);
         _written = true;
@@ -84,14 +99,14 @@ public:
     // The text Write returned last; Written() is false before the first Write.
     const std::string& Text() const { return _text; }
     bool Written() const { return _written; }
-    // The text Write returned last holds a null (or a string with "null" in it): it may not read back.
-    bool WritesNull() const { return _writesNull; }
+    // Every record of the text Write returned last reads back as JSON of its type.
+    bool ReadsBack() const { return _readsBack; }
 
 private:
     struct Entry {
         Record record;
         std::string text;
-        bool holdsNull = false;
+        bool readsBack = false;
         bool written = false;
     };
 
@@ -99,7 +114,7 @@ private:
     std::string _suffix;
     std::vector<Entry> _entries;
     std::string _text;
-    bool _writesNull = false;
+    bool _readsBack = false;
     bool _written = false;
     bool _changed = false;
 };
