@@ -1,17 +1,29 @@
 // The level state saved after a stone hit: the grid (12 occupied slots), the stones (40) and the area buffs (4)
 // written through the player data to the in-memory working copy of the preferences, as one save. The time column is
-// microseconds per save. BM_SaveAfterHit writes the three containers; BM_SaveAfterHitReadModifyWrite also reads each
-// stored container first and replaces its inner state, as the level controller's save does.
-
+// microseconds per save.
+//
+// BM_SaveAfterHit is what a hit costs the game: the hit, the three lists copied out of the level (as the grid, stone
+// and area buff controllers hand them over) and the player data's level-state saves, which write again only the
+// records that changed. BM_SaveAfterHitOnDisk is the same over the SQLite store's working copy (the write-behind to
+// the file is the store's, once a second, and not part of a hit). BM_SaveAfterHitReadModifyWrite is the save written
+// out in full: each stored container read, its state replaced and the whole JSON written again, which the quick
+// save stores byte for byte. BM_WriteLevelStateText is the text alone, one stone changed, without the store.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "QuietLog.h"
 #include "data/PrefsManager.h"
 #include "data/player/PlayerData.h"
 #include "data/player/PrefKeys.h"
+#include "data/utils/ListJsonCache.h"
 #include "engine/prefs/InMemoryPreferences.h"
+#include "engine/prefs/SqlitePreferences.h"
 
 namespace {
 
@@ -51,8 +63,8 @@ void Hit(LevelState& level, int hit) {
 
 class BenchStore {
 public:
-    BenchStore() {
-        Engine::Preferences::SetCurrent(&_store);
+    explicit BenchStore(Engine::Preferences& store) {
+        Engine::Preferences::SetCurrent(&store);
         PlayerDataSystem::PrefsManager::ClearRegistry();
         PlayerData.Init();
     }
@@ -62,39 +74,67 @@ public:
     }
 
     Game::Scripts::Core::Models::PlayerData PlayerData;
-
-private:
-    Engine::InMemoryPreferences _store;
 };
 
-void BM_SaveAfterHit(benchmark::State& state) {
-    BenchStore bench;
+size_t StoredBytes() {
+    return PlayerDataSystem::PrefsManager::GetString(PrefKeys::GridStateContainer, "").size() +
+           PlayerDataSystem::PrefsManager::GetString(PrefKeys::BreakableStateContainer, "").size() +
+           PlayerDataSystem::PrefsManager::GetString(PrefKeys::AreaBuffStateContainer, "").size();
+}
+
+void SaveHits(benchmark::State& state, Engine::Preferences& store) {
+    BenchStore bench(store);
     LevelState level = MakeLevel();
-    GridStateContainer grid;
-    BreakableStateContainer stones;
-    AreaBuffStateContainer buffs;
-    grid.GridState.emplace();
-    stones.BreakableState.emplace();
-    buffs.AreaBuffState.emplace();
-    grid.GridState->slotStates = level.Slots;
-    buffs.AreaBuffState->areaBuffStates = level.Buffs;
     int hit = 0;
     for (auto _ : state) {
         Hit(level, hit++);
-        stones.BreakableState->breakableStates = level.Stones;
-        bench.PlayerData.SetGridStateContainer(grid);
-        bench.PlayerData.SetBreakableStateContainer(stones);
-        bench.PlayerData.SetAreaBuffStateContainer(buffs);
+        bench.PlayerData.SaveGridState(GridState{level.Slots});
+        bench.PlayerData.SaveBreakableState(BreakableState{level.Stones});
+        bench.PlayerData.SaveAreaBuffState(AreaBuffState{level.Buffs});
     }
-    state.counters["stored_bytes"] =
-        static_cast<double>(PlayerDataSystem::PrefsManager::GetString(PrefKeys::GridStateContainer, "").size() +
-                            PlayerDataSystem::PrefsManager::GetString(PrefKeys::BreakableStateContainer, "").size() +
-                            PlayerDataSystem::PrefsManager::GetString(PrefKeys::AreaBuffStateContainer, "").size());
+    state.counters["stored_bytes"] = static_cast<double>(StoredBytes());
+}
+
+void BM_SaveAfterHit(benchmark::State& state) {
+    Engine::InMemoryPreferences store;
+    SaveHits(state, store);
 }
 BENCHMARK(BM_SaveAfterHit)->Unit(benchmark::kMicrosecond);
 
+void BM_SaveAfterHitOnDisk(benchmark::State& state) {
+    Game::Bench::QuietLog quiet;
+    std::string pattern = (std::filesystem::temp_directory_path() / "glimmet-save-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    const std::filesystem::path root = pattern;
+    {
+        Engine::SqlitePreferences store(root);
+        SaveHits(state, store);
+        store.Flush(Engine::FlushReason::Quit);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+BENCHMARK(BM_SaveAfterHitOnDisk)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteLevelStateText(benchmark::State& state) {
+    LevelState level = MakeLevel();
+    BreakableStateContainer holder;
+    holder.BreakableState.emplace();
+    PlayerDataSystem::Utils::ListJsonCache<BreakableInfo> text(PlayerDataSystem::Utils::JsonParser::ToJson(holder));
+    int hit = 0;
+    for (auto _ : state) {
+        Hit(level, hit++);
+        benchmark::DoNotOptimize(text.Write(level.Stones).data());
+    }
+}
+BENCHMARK(BM_WriteLevelStateText)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveAfterHitReadModifyWrite(benchmark::State& state) {
-    BenchStore bench;
+    Engine::InMemoryPreferences store;
+    BenchStore bench(store);
     LevelState level = MakeLevel();
     int hit = 0;
     for (auto _ : state) {
@@ -109,6 +149,7 @@ void BM_SaveAfterHitReadModifyWrite(benchmark::State& state) {
         buffs.AreaBuffState = AreaBuffState{level.Buffs};
         bench.PlayerData.SetAreaBuffStateContainer(buffs);
     }
+    state.counters["stored_bytes"] = static_cast<double>(StoredBytes());
 }
 BENCHMARK(BM_SaveAfterHitReadModifyWrite)->Unit(benchmark::kMicrosecond);
 

@@ -330,6 +330,10 @@ void PrefsManager::SetObjectText(std::string_view key, const std::string& json) 
     SetData(key, json);
 }
 
+bool PrefsManager::HoldsText(std::string_view key, std::string_view text) {
+    return Store().TypeOf(key) == Engine::PreferenceType::String && Store().GetString(key, "") == text;
+}
+
 int32_t PrefsManager::GetInt(std::string_view key, int32_t defaultValue) {
     if (!HoldsTypeOrNothing(key, Engine::PreferenceType::Int, "an integer")) {
         return defaultValue;

@@ -108,10 +108,14 @@ public:
     // value found as well.
     static void ReportInvalid(std::string_view key, std::string_view found, std::string_view expected);
 
+    // SetObject for an object already written as JSON text (by JsonParser::ToJson or the same bytes).
+    static void SetObjectText(std::string_view key, const std::string& json);
+    // The preferences hold exactly this text under the key. Reads nothing else and reports nothing.
+    static bool HoldsText(std::string_view key, std::string_view text);
+
 private:
     static constexpr std::string_view JSON_FORM = "its JSON form";
 
-    static void SetObjectText(std::string_view key, const std::string& json);
     // Hands the stat what the preferences hold under the key, read through the getter of its type, without a
     // notification. False when that was only damage (now kept aside, the key missing).
     static bool LoadStored(std::string_view key, Models::Stats::BaseStat& stat);

@@ -292,21 +292,15 @@ void LevelController::OnSaveLevelState(const Events::OnSaveLevelState&) {
         return;
     }
     if (std::vector<Scripts::Core::Models::SlotState> slots = _grid->GetSlotStates(); !slots.empty()) {
-        Scripts::Core::Models::GridStateContainer grid = _playerData->GridStateContainer();
-        grid.GridState = Scripts::Core::Models::GridState{std::move(slots)};
-        _playerData->SetGridStateContainer(grid);
+        _playerData->SaveGridState(Scripts::Core::Models::GridState{std::move(slots)});
     }
     if (std::vector<Scripts::Core::Models::BreakableInfo> stones = _breakableController->GetStoneStates();
         !stones.empty()) {
-        Scripts::Core::Models::BreakableStateContainer breakables = _playerData->BreakableStateContainer();
-        breakables.BreakableState = Scripts::Core::Models::BreakableState{std::move(stones)};
-        _playerData->SetBreakableStateContainer(breakables);
+        _playerData->SaveBreakableState(Scripts::Core::Models::BreakableState{std::move(stones)});
     }
     if (std::vector<Scripts::Core::Models::AreaBuffInfo> buffs = _areaBuffController->GetAreaBuffStates();
         !buffs.empty()) {
-        Scripts::Core::Models::AreaBuffStateContainer areaBuffs = _playerData->AreaBuffStateContainer();
-        areaBuffs.AreaBuffState = Scripts::Core::Models::AreaBuffState{std::move(buffs)};
-        _playerData->SetAreaBuffStateContainer(areaBuffs);
+        _playerData->SaveAreaBuffState(Scripts::Core::Models::AreaBuffState{std::move(buffs)});
     }
 }
 

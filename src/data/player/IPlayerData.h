@@ -45,6 +45,24 @@ public:
     virtual void SetAreaBuffStateContainer(const Models::AreaBuffStateContainer& value) = 0;
     virtual ::LevelAnalyticsData LevelAnalyticsData() const = 0;
     virtual void SetLevelAnalyticsData(const ::LevelAnalyticsData& value) = 0;
+
+    // The level in progress's grid, stones and area buffs, stored as reading their container, setting its state and
+    // assigning it back stores them: the level controller's save after every hit, drop and purchase.
+    virtual void SaveGridState(const Models::GridState& state) {
+        Models::GridStateContainer container = GridStateContainer();
+        container.GridState = state;
+        SetGridStateContainer(container);
+    }
+    virtual void SaveBreakableState(const Models::BreakableState& state) {
+        Models::BreakableStateContainer container = BreakableStateContainer();
+        container.BreakableState = state;
+        SetBreakableStateContainer(container);
+    }
+    virtual void SaveAreaBuffState(const Models::AreaBuffState& state) {
+        Models::AreaBuffStateContainer container = AreaBuffStateContainer();
+        container.AreaBuffState = state;
+        SetAreaBuffStateContainer(container);
+    }
 };
 
 } // namespace Game::Scripts::Core::Interfaces

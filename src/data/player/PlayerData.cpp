@@ -3,6 +3,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ namespace {
 
 using PlayerDataSystem::PrefsManager;
 using namespace PlayerDataSystem::Models::Stats;
+
+// What ToJson writes for a level-state container holding an empty list: the frame its records are written into.
+template <typename Container, typename State>
+std::string EmptyListText(std::optional<State> Container::*state) {
+    Container container;
+    container.*state = State{};
+    return PlayerDataSystem::Utils::JsonParser::ToJson(container);
+}
 
 // The first-run upgrade container: the three play upgrades by name, at level 0.
 Models::UpgradeStateContainer DefaultUpgradeStates() {
@@ -63,6 +72,11 @@ void PlayerData::Init() {
     (void)TutorialStep();
     BasePlayerData::Init();
 }
+
+PlayerData::PlayerData()
+    : _gridText(EmptyListText(&Models::GridStateContainer::GridState)),
+      _stoneText(EmptyListText(&Models::BreakableStateContainer::BreakableState)),
+      _areaBuffText(EmptyListText(&Models::AreaBuffStateContainer::AreaBuffState)) {}
 
 PlayerDataSystem::StatDictionary PlayerData::Prefs() const {
     PlayerDataSystem::StatDictionary prefs;
@@ -153,6 +167,32 @@ Models::BreakableStateContainer PlayerData::BreakableStateContainer() const {
 }
 void PlayerData::SetBreakableStateContainer(const Models::BreakableStateContainer& value) {
     PrefsManager::SetObject(PrefKeys::BreakableStateContainer, value);
+}
+
+template <typename Record, typename ReadStored>
+void PlayerData::SaveList(std::string_view key, PlayerDataSystem::Utils::ListJsonCache<Record>& cache,
+                          const std::vector<Record>& records, ReadStored readStored) {
+    const bool holdsLastSave = cache.Written() && cache.ReadsBack() && PrefsManager::HoldsText(key, cache.Text());
+    if (!holdsLastSave) {
+        readStored();
+    }
+    const std::string& text = cache.Write(records);
+    if (holdsLastSave && !cache.Changed() && !PrefsManager::Prefs().Find(key)) {
+        return; // the store holds this very text, and no stat listens to the key: writing it again changes nothing
+    }
+    PrefsManager::SetObjectText(key, text);
+}
+
+void PlayerData::SaveGridState(const Models::GridState& state) {
+    SaveList(PrefKeys::GridStateContainer, _gridText, state.slotStates, [this] { (void)GridStateContainer(); });
+}
+void PlayerData::SaveBreakableState(const Models::BreakableState& state) {
+    SaveList(PrefKeys::BreakableStateContainer, _stoneText, state.breakableStates,
+             [this] { (void)BreakableStateContainer(); });
+}
+void PlayerData::SaveAreaBuffState(const Models::AreaBuffState& state) {
+    SaveList(PrefKeys::AreaBuffStateContainer, _areaBuffText, state.areaBuffStates,
+             [this] { (void)AreaBuffStateContainer(); });
 }
 
 Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {

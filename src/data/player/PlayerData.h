@@ -1,11 +1,16 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "data/BasePlayerData.h"
 #include "data/player/IPlayerData.h"
+#include "data/utils/ListJsonCache.h"
 
 namespace Game::Scripts::Core::Models {
 
-// The player data over the preferences store. It holds no fields: every property goes to the store. Ten keys have
+// The player data over the preferences store. It holds no values of its own: every property goes to the store (the
+// level-state saves keep the text they wrote last, only to skip work, never to answer a read). Ten keys have
 // a registered stat (first-run default and change notification); the three level-state containers have none.
 // Created once by the game scene's installer, which calls Init() once.
 //
@@ -18,6 +23,8 @@ class PlayerData final : public PlayerDataSystem::BasePlayerData<PlayerData>,
 public:
     static constexpr int32_t FIRST_LEVEL = 1;
     static constexpr int32_t LAST_TUTORIAL_STEP = 7; // the tutorial's final step, kept once reached
+
+    PlayerData();
 
     // Reads the checked keys first, so that damage among them is kept aside before registering writes the first-run
     // value in its place; each stat then holds what is stored.
@@ -52,6 +59,23 @@ public:
     void SetAreaBuffStateContainer(const Models::AreaBuffStateContainer& value) override;
     ::LevelAnalyticsData LevelAnalyticsData() const override;
     void SetLevelAnalyticsData(const ::LevelAnalyticsData& value) override;
+
+    // Store what the base's do, with less work. While a key holds exactly the text its save wrote last, that text
+    // is known to read back, so the stored container is not read again; and only the records that changed since are
+    // written to text again. Anything else under the key (no save yet, another writer, damage) is read through the
+    // container's getter first, which keeps damage aside as it always has.
+    void SaveGridState(const Models::GridState& state) override;
+    void SaveBreakableState(const Models::BreakableState& state) override;
+    void SaveAreaBuffState(const Models::AreaBuffState& state) override;
+
+private:
+    template <typename Record, typename ReadStored>
+    static void SaveList(std::string_view key, PlayerDataSystem::Utils::ListJsonCache<Record>& cache,
+                         const std::vector<Record>& records, ReadStored readStored);
+
+    PlayerDataSystem::Utils::ListJsonCache<Models::SlotState> _gridText;
+    PlayerDataSystem::Utils::ListJsonCache<Models::BreakableInfo> _stoneText;
+    PlayerDataSystem::Utils::ListJsonCache<Models::AreaBuffInfo> _areaBuffText;
 };
 
 } // namespace Game::Scripts::Core::Models
