@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "data/BigInt.h"
 
@@ -24,5 +25,20 @@ TEST(BigInt, ConversionToInt32SaturatesAtTheRangeEnds) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Value);
         EXPECT_EQ(row.Expected, PlayerDataSystem::SaturatingToInt32(mpz_class(row.Value, 10)));
+    }
+}
+
+TEST(BigInt, FromInt64KeepsEveryValueOfTheSixtyFourBitRange) {
+    const int64_t values[] = {0,
+                              -1,
+                              8000,
+                              int64_t{1} << 31,
+                              -(int64_t{1} << 31) - 1,
+                              int64_t{1} << 40,
+                              std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()};
+    for (const int64_t value : values) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(std::to_string(value), PlayerDataSystem::FromInt64(value).get_str());
     }
 }

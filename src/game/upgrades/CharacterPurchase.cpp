@@ -7,6 +7,7 @@
 #include "core/di/DependencyContainer.h"
 #include "core/events/EventBus.h"
 #include "core/events/Events.h"
+#include "data/BigInt.h"
 #include "data/player/IPlayerData.h"
 #include "game/grid/IGrid.h"
 #include "game/upgrades/SpawnerPrice.h"
@@ -40,15 +41,9 @@ int64_t CharacterPurchase::Price() const {
     return SpawnerPriceFor(_playerData.SpawnerCount(), base);
 }
 
-namespace {
-// mpz_class has no constructor for a 64-bit integer where long is 32 bits (wasm32), so the price goes in as text.
-mpz_class Big(int64_t value) {
-    return mpz_class(std::to_string(value));
-}
-} // namespace
-
 bool CharacterPurchase::CanBuy() const {
-    return !_levelEnded && _grid.HasAvailableSlot() && _upgradeController.IsAffordableFloat(Big(Price()));
+    return !_levelEnded && _grid.HasAvailableSlot() &&
+           _upgradeController.IsAffordableFloat(PlayerDataSystem::FromInt64(Price()));
 }
 
 bool CharacterPurchase::Buy() {
@@ -56,7 +51,7 @@ bool CharacterPurchase::Buy() {
         return false;
     }
     const int32_t bought = _playerData.SpawnerCount();
-    _upgradeController.UpgradeSpawnButton(SPAWNER_UPGRADE_ID, Big(Price()));
+    _upgradeController.UpgradeSpawnButton(SPAWNER_UPGRADE_ID, PlayerDataSystem::FromInt64(Price()));
     if (_playerData.SpawnerCount() == bought) {
         return false; // refused; the upgrade controller said why
     }

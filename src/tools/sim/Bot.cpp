@@ -12,6 +12,7 @@
 #include "app/GameScenes.h"
 #include "app/GameSession.h"
 #include "core/di/DependencyContainer.h"
+#include "data/BigInt.h"
 #include "data/player/IPlayerData.h"
 #include "data/player/PlayerData.h"
 #include "engine/core/GameObject.h"
@@ -225,7 +226,8 @@ bool Bot::BuyCharacter() {
     if (!purchase.CanBuy()) {
         return false;
     }
-    if (_strategy == Strategy::Thrifty && _game.PlayerData().Coin() < mpz_class(2) * purchase.Price()) {
+    if (_strategy == Strategy::Thrifty &&
+        _game.PlayerData().Coin() < 2 * PlayerDataSystem::FromInt64(purchase.Price())) {
         return false; // keeps a reserve
     }
     _game.Buy(1);
@@ -331,7 +333,7 @@ void Bot::Observe(double sinceStart) {
     }
     // Coin that covers the next character waits to be spent: for the eager player only while the grid is full,
     // which is how coin piles up.
-    if (coin >= _game.Purchase().Price() && coin > 0) {
+    if (coin >= PlayerDataSystem::FromInt64(_game.Purchase().Price()) && coin > 0) {
         if (_unspentSince < 0) {
             _unspentSince = sinceStart;
         }

@@ -2,6 +2,7 @@
 
 #include "core/di/DependencyContainer.h"
 #include "core/events/EventBus.h"
+#include "data/BigInt.h"
 #include "data/player/IPlayerData.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -66,7 +67,7 @@ Controllers::CharacterPurchase* SpawnerButton::Purchase() const {
 mpz_class SpawnerButton::GetCost() {
     increaseMultiplier = INCREASE_MULTIPLIER;
     const Controllers::CharacterPurchase* purchase = Purchase();
-    return mpz_class(static_cast<long>(purchase ? purchase->Price() : 0));
+    return PlayerDataSystem::FromInt64(purchase ? purchase->Price() : 0);
 }
 
 void SpawnerButton::GridCheck() {
