@@ -318,12 +318,9 @@ void World::DestroyComponentNow(Component& component) {
     if (component._awakened) {
         component.OnDestroy();
     }
-    // The ticker list keeps its order without the component: what a rebuild would give, without the walk.
-    if (!_tickersDirty) {
-        std::erase(_tickers, &component);
-    }
     std::erase_if(owner._components, [&](const auto& c) { return c.get() == &component; });
     owner.ComponentsChanged();
+    _tickersDirty = true;
 }
 
 void World::FlushDestroys() {
@@ -344,14 +341,11 @@ void World::FlushDestroys() {
         _pendingDestroy.clear();
     }
     if (_destroyedSinceCompaction) {
-        // The components of the objects about to go leave the ticker list first, the rest keep their order.
-        if (!_tickersDirty) {
-            std::erase_if(_tickers, [](const Component* c) { return c->GetGameObject()._destroyDone; });
-        }
         for (auto& scene : _scenes) {
             std::erase_if(scene->_objects, [](const auto& o) { return o->_destroyDone; });
         }
         _destroyedSinceCompaction = false;
+        _tickersDirty = true;
     }
     if (!_pendingSceneUnload.empty()) {
         for (Scene* scene : _pendingSceneUnload) {
