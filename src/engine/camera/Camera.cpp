@@ -18,16 +18,29 @@ bool QualifiesAsMain(const Camera& camera) {
 struct MainCameraCache final : WorldSystem {
     explicit MainCameraCache(World&) {}
     Handle<Camera> Last;
+    uint32_t LastTagChanges = 0; // the camera object's tag count when its tag was last compared
 };
 } // namespace
 
 Camera* Camera::Main(World& world) {
-    Handle<Camera>& cached = world.GetSystem<MainCameraCache>().Last;
-    if (Camera* camera = cached.Get(); camera && QualifiesAsMain(*camera)) {
-        return camera;
+    MainCameraCache& cache = world.GetSystem<MainCameraCache>();
+    if (Camera* camera = cache.Last.Get()) {
+        const GameObject& go = camera->GetGameObject();
+        // A tag that was not set again since it was found still reads the main camera tag.
+        if (go.TagChanges() == cache.LastTagChanges && camera->IsEnabled() && go.ActiveInHierarchy() &&
+            !go.IsMarkedForDestroy()) {
+            return camera;
+        }
+        if (QualifiesAsMain(*camera)) {
+            cache.LastTagChanges = go.TagChanges();
+            return camera;
+        }
     }
-    cached = FindMain(world);
-    return cached.Get();
+    cache.Last = FindMain(world);
+    if (Camera* camera = cache.Last.Get()) {
+        cache.LastTagChanges = camera->GetGameObject().TagChanges();
+    }
+    return cache.Last.Get();
 }
 
 Camera* Camera::FindMain(World& world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,12 @@ public:
     const std::string& GetName() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& GetTag() const { return _tag; }
-    void SetTag(std::string_view tag) { _tag = tag; }
+    void SetTag(std::string_view tag) {
+        _tag = tag;
+        ++_tagChanges;
+    }
+    // Counts SetTag calls, so a caller that checked the tag once can tell it still holds without comparing text.
+    uint32_t TagChanges() const { return _tagChanges; }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int GetLayer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
@@ -133,6 +139,7 @@ private:
 
     std::string _name;
     std::string _tag = "Untagged";
+    uint32_t _tagChanges = 0;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

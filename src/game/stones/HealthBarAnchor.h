@@ -9,8 +9,9 @@
 namespace Engine {
 class Transform;
 namespace UI {
+class Canvas;
 class RectTransform;
-}
+} // namespace UI
 } // namespace Engine
 
 namespace Game::Entities {
@@ -28,11 +29,30 @@ protected:
     void LateUpdate() override;
 
 private:
+    // True when the bar still stands where the last placement put it and that placement would put it there again:
+    // the same screen point, the bar's anchors, pivot and anchored position as left, under the same canvas frame.
+    bool StillPlaced(const Engine::UI::RectTransform& rect, Engine::Vector2 screenSize) const;
+    void RememberPlacement(const Engine::UI::RectTransform& rect, Engine::Vector2 screenSize);
+
     // The last projection, kept while the target, the offset and the camera's view stay the same.
     uint64_t _projectedPlacement = 0;
     uint64_t _projectedView = 0;
     Engine::Vector3 _projectedOffset;
     Engine::Vector3 _projected;
+
+    // What the last placement was made from and what it left. Only bars laid out directly in a canvas are kept:
+    // their parent frame follows the screen size and the canvas's own settings alone.
+    struct Placement {
+        const Engine::Transform* Parent = nullptr;
+        Engine::Handle<Engine::UI::Canvas> Canvas;
+        Engine::Vector2 Reference;
+        float Match = 0;
+        Engine::Vector2 ScreenSize;
+        Engine::Vector2 Point;
+        Engine::Vector2 AnchorMin, AnchorMax, Pivot, Anchored;
+        bool Known = false;
+    };
+    Placement _placed;
 };
 
 } // namespace Game::Entities

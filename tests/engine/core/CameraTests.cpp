@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -57,6 +59,46 @@ TEST(Camera, ScreenCentreLooksStraightAheadAndMainNeedsTheTag) {
     EXPECT_NEAR(camera.NearClip(), ray.Origin.z, 1e-6f);
     go.SetActive(false);
     EXPECT_EQ(nullptr, Camera::Main(world));
+}
+
+// The main camera is remembered between calls; each change that takes a camera out of the running, or puts one in,
+// must show in the very next answer.
+TEST(Camera, MainFollowsTagsAndStatesOfTheCamerasFromOneCallToTheNext) {
+    World world;
+    auto& firstObject = world.CreateGameObject("first");
+    auto& secondObject = world.CreateGameObject("second");
+    Camera& first = firstObject.AddComponent<Camera>();
+    Camera& second = secondObject.AddComponent<Camera>();
+    firstObject.SetTag(Camera::MAIN_CAMERA_TAG);
+    secondObject.SetTag(Camera::MAIN_CAMERA_TAG);
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+        Camera* Expected;
+    };
+    const Step steps[] = {
+        {"the first tagged camera", [] {}, &first},
+        {"the first retagged", [&] { firstObject.SetTag("Untagged"); }, &second},
+        {"the second retagged too", [&] { secondObject.SetTag("Player"); }, nullptr},
+        {"the first tagged again", [&] { firstObject.SetTag(Camera::MAIN_CAMERA_TAG); }, &first},
+        {"the same tag set once more", [&] { firstObject.SetTag(Camera::MAIN_CAMERA_TAG); }, &first},
+        {"the second tagged again", [&] { secondObject.SetTag(Camera::MAIN_CAMERA_TAG); }, &first},
+        {"the first camera disabled", [&] { first.SetEnabled(false); }, &second},
+        {"the first enabled, the second remembered", [&] { first.SetEnabled(true); }, &second},
+        {"the second retagged and back in one go",
+         [&] {
+             secondObject.SetTag("Untagged");
+             secondObject.SetTag(Camera::MAIN_CAMERA_TAG);
+         },
+         &second},
+        {"the second object inactive", [&] { secondObject.SetActive(false); }, &first},
+        {"the first destroyed", [&] { world.Destroy(firstObject); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        EXPECT_EQ(step.Expected, Camera::Main(world));
+    }
 }
 
 } // namespace

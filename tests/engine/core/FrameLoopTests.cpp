@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,80 @@ TEST(FrameLoop, DeltaTimeInsideFixedStepIsTheStep) {
     world.Step(0.05f);
     EXPECT_FLOAT_EQ(0.02f, seen);
     EXPECT_FLOAT_EQ(0.05f, world.GetTime().DeltaTime());
+}
+
+} // namespace
+
+namespace {
+
+// Logs its name each update.
+class NamedUpdater : public Engine::Component {
+public:
+    NamedUpdater(Journal& journal, std::string name) : _journal(&journal), _name(std::move(name)) {}
+
+protected:
+    void Update() override { _journal->push_back(_name); }
+
+private:
+    Journal* _journal;
+    std::string _name;
+};
+
+// Components update in scene, object and component order; destroying some, in any mix and in the same frame as
+// new ones start, leaves the others in that order and never calls the destroyed ones again.
+TEST(FrameLoop, UpdatesKeepTheirOrderAcrossDestroysAndStarts) {
+    using Objects = std::vector<Engine::GameObject*>;
+    struct Case {
+        const char* Name;
+        std::function<void(World&, Objects&, Journal&)> Change;
+        Journal Expected;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](World&, Objects&, Journal&) {}, {"a1", "a2", "b1", "c1", "d1"}},
+        {"an object destroyed", [](World& w, Objects& o, Journal&) { w.Destroy(*o[1]); }, {"a1", "a2", "c1", "d1"}},
+        {"a component destroyed",
+         [](World& w, Objects& o, Journal&) { w.Destroy(*o[0]->GetComponents<NamedUpdater>()[0]); },
+         {"a2", "b1", "c1", "d1"}},
+        {"the first and the last objects destroyed",
+         [](World& w, Objects& o, Journal&) {
+             w.Destroy(*o[0]);
+             w.Destroy(*o[3]);
+         },
+         {"b1", "c1"}},
+        {"a component and another object destroyed",
+         [](World& w, Objects& o, Journal&) {
+             w.Destroy(*o[0]->GetComponents<NamedUpdater>()[1]);
+             w.Destroy(*o[2]);
+         },
+         {"a1", "b1", "d1"}},
+        {"one destroyed while another starts",
+         [](World& w, Objects& o, Journal& j) {
+             w.Destroy(*o[1]);
+             o[2]->AddComponent<NamedUpdater>(j, "c2");
+             w.CreateGameObject("e").AddComponent<NamedUpdater>(j, "e1");
+         },
+         {"a1", "a2", "c1", "c2", "d1", "e1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Journal journal;
+        World world;
+        Objects objects;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            objects.push_back(&world.CreateGameObject(name));
+            objects.back()->AddComponent<NamedUpdater>(journal, std::string(name) + "1");
+        }
+        objects[0]->AddComponent<NamedUpdater>(journal, "a2");
+        world.Step(1.0f / 60);
+        c.Change(world, objects, journal);
+        world.Step(1.0f / 60); // the change takes effect at the end of this frame
+        journal.clear();
+        world.Step(1.0f / 60);
+        world.Step(1.0f / 60);
+        Journal twice = c.Expected;
+        twice.insert(twice.end(), c.Expected.begin(), c.Expected.end());
+        EXPECT_EQ(twice, journal);
+    }
 }
 
 } // namespace

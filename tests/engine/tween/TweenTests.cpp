@@ -272,6 +272,43 @@ TEST_F(TweenTest, RotationsTurnTheShorterWay) {
     expectForward({-1, 0, 0});
 }
 
+// Rotations playing side by side each blend along the arc of their own ends, frame after frame, the same as a
+// rotation blended afresh from those ends.
+TEST_F(TweenTest, RotationsPlayingTogetherEachKeepTheirOwnArc) {
+    struct Turn {
+        const char* Name;
+        Vector3 From, To; // euler degrees
+    };
+    const Turn turns[] = {
+        {"a quarter turn about y", {0, 0, 0}, {0, 90, 0}},
+        {"back the other way", {0, 90, 0}, {0, -45, 0}},
+        {"a tilt", {20, 0, 0}, {-40, 0, 10}},
+        {"next to no turn", {0, 10, 0}, {0, 10.01f, 0}},
+        {"all the way round is no turn", {0, 0, 0}, {0, 360, 0}},
+    };
+    std::vector<Engine::Transform*> turned;
+    for (const Turn& t : turns) {
+        Engine::Transform& object = world.CreateGameObject(t.Name).GetTransform();
+        object.SetEulerAngles(t.From);
+        Tweens::Rotate(object, t.To, 1).SetEase(Ease::Linear);
+        turned.push_back(&object);
+    }
+    for (int frame = 1; frame <= 3; ++frame) {
+        Advance(0.25f);
+        const float e = 0.25f * static_cast<float>(frame);
+        for (size_t i = 0; i < std::size(turns); ++i) {
+            SCOPED_TRACE(testing::Message() << turns[i].Name << ", frame " << frame);
+            const Quaternion expected =
+                Quaternion::Slerp(Quaternion::Euler(turns[i].From), Quaternion::Euler(turns[i].To), e);
+            const Vector3 forward = turned[i]->Forward();
+            const Vector3 expectedForward = expected * Vector3::Forward();
+            EXPECT_NEAR(expectedForward.x, forward.x, 1e-3f);
+            EXPECT_NEAR(expectedForward.y, forward.y, 1e-3f);
+            EXPECT_NEAR(expectedForward.z, forward.z, 1e-3f);
+        }
+    }
+}
+
 TEST_F(TweenTest, PauseHoldsTheTweenAndItsDelay) {
     float value = 0;
     Tween tween = Linear(value, 1, 1).SetDelay(0.5f);

@@ -71,6 +71,20 @@ TEST(HealthBarAnchor, TheBarFollowsTheStoneTheOffsetAndTheCamera) {
          [](BarScene& s) {
              s.anchor->offset = {0, 2, 0};
          }},
+        {"the canvas was rescaled",
+         [](BarScene& s) {
+             s.canvasObject.GetComponent<Engine::UI::Canvas>()->SetReferenceResolution({540, 960});
+         }},
+        {"the canvas matched the other side",
+         [](BarScene& s) { s.canvasObject.GetComponent<Engine::UI::Canvas>()->SetMatchWidthOrHeight(1); }},
+        {"the bar was re-anchored",
+         [](BarScene& s) {
+             s.bar.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+         }},
+        {"the bar's pivot moved",
+         [](BarScene& s) {
+             s.bar.SetPivot({0, 1});
+         }},
         {"the bar was moved away",
          [](BarScene& s) {
              s.bar.SetAnchoredPosition({5, 5});

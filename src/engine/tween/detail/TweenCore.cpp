@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -530,22 +531,43 @@ Vector3 Interpolate(Vector3 a, Vector3 b, float e, int64_t loops) {
     return a + (b - a) * (e + static_cast<float>(loops));
 }
 
-// Along the shorter arc, and past either end for curves that overshoot.
-Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+// The arc between two rotations, the shorter way round: what a blend along it needs besides the blend fraction.
+// A tween keeps the arc of its two ends, so each frame only weighs the ends.
+struct Arc {
+    Quaternion From, To; // To turned to the same side as From
+    float Theta = 0;
+    float Sine = 0;
+    bool Straight = false; // nearly the same rotation: a straight blend, brought back to unit length
+};
+
+Arc ArcBetween(Quaternion a, Quaternion b) {
+    Arc arc;
+    arc.From = a;
     float cosine = Quaternion::Dot(a, b);
     if (cosine < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
         cosine = -cosine;
     }
-    if (cosine > 0.9995f) { // nearly the same rotation: a straight blend, brought back to unit length
+    arc.To = b;
+    arc.Straight = cosine > 0.9995f;
+    if (!arc.Straight) {
+        arc.Theta = std::acos(cosine);
+        arc.Sine = std::sin(arc.Theta);
+    }
+    return arc;
+}
+
+// Along the arc, and past either end for curves that overshoot.
+Quaternion Along(const Arc& arc, float t) {
+    const Quaternion a = arc.From;
+    const Quaternion b = arc.To;
+    if (arc.Straight) {
         const float wa = 1 - t;
         return Quaternion{a.x * wa + b.x * t, a.y * wa + b.y * t, a.z * wa + b.z * t, a.w * wa + b.w * t}.Normalized();
     }
     // Along the great circle the blend of two unit rotations stays a unit rotation.
-    const float theta = std::acos(cosine);
-    const float sine = std::sin(theta);
-    const float wa = std::sin((1 - t) * theta) / sine;
-    const float wb = std::sin(t * theta) / sine;
+    const float wa = std::sin((1 - t) * arc.Theta) / arc.Sine;
+    const float wb = std::sin(t * arc.Theta) / arc.Sine;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
@@ -568,13 +590,44 @@ Quaternion RepeatedTurn(Quaternion from, Quaternion to, int64_t times) {
     return Quaternion::AngleAxis(static_cast<float>(degrees), axis);
 }
 
-Quaternion Interpolate(Quaternion a, Quaternion b, float e, int64_t loops) {
+// The arc of the two ends, worked out again only when an end changed.
+class ArcCache {
+public:
+    const Arc& Between(Quaternion a, Quaternion b) {
+        // Bit for bit, so that a signed zero or a NaN never reuses the arc of other ends.
+        if (!_known || std::memcmp(&a, &_a, sizeof a) != 0 || std::memcmp(&b, &_b, sizeof b) != 0) {
+            _arc = ArcBetween(a, b);
+            _a = a;
+            _b = b;
+            _known = true;
+        }
+        return _arc;
+    }
+
+private:
+    Quaternion _a, _b;
+    Arc _arc;
+    bool _known = false;
+};
+
+Quaternion Interpolate(Quaternion a, Quaternion b, float e, int64_t loops, ArcCache& arcs) {
     if (e == 1 && loops == 0) {
         return b;
     }
-    const Quaternion within = SlerpUnclamped(a, b, e);
+    const Quaternion within = Along(arcs.Between(a, b), e);
     return loops == 0 ? within : RepeatedTurn(a, b, loops) * within;
 }
+
+// Rotations keep the arc of their ends between frames; other values blend straight from the ends.
+template <typename T>
+struct BlendState {
+    T Blend(T a, T b, float e, int64_t loops) { return Interpolate(a, b, e, loops); }
+};
+template <>
+struct BlendState<Quaternion> {
+    ArcCache Arcs;
+    Quaternion Blend(Quaternion a, Quaternion b, float e, int64_t loops) { return Interpolate(a, b, e, loops, Arcs); }
+};
 
 template <typename T>
 class ValueTween final : public TweenCore {
@@ -595,7 +648,7 @@ protected:
     void Render(double position, int64_t cycle) override {
         const float e =
             EaseValue(ResolvedEase(), static_cast<float>(position), static_cast<float>(_duration), Parameters());
-        _setter(Interpolate(_from, _to, e, Loops() == LoopType::Incremental ? cycle : 0));
+        _setter(_blend.Blend(_from, _to, e, Loops() == LoopType::Incremental ? cycle : 0));
     }
 
     void FixSpeedForNesting() override {
@@ -609,6 +662,7 @@ private:
     T _endValue; // as given: an offset when relative
     T _from{};
     T _to;
+    BlendState<T> _blend;
 };
 
 template <typename T>
