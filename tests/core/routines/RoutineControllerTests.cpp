@@ -268,6 +268,7 @@ TEST_F(RoutineControllerTest, RoutinesDieSilentlyWithTheirWorld) {
     EXPECT_TRUE(Finished.empty());
     RoutineController::StartRoutine("doomed", AwaitsForever(&destroyed, &resumed));
     EXPECT_TRUE(RoutineController::IsRoutineRunning("doomed")) << "a new worker starts in the world now current";
+    RoutineController::StopRoutine("doomed"); // its frame counts into this test's locals: gone before they are
 }
 
 } // namespace
