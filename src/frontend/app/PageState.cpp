@@ -24,6 +24,7 @@
 #include "game/upgrades/CharacterPurchase.h"
 #include "levels/LevelController.h"
 #include "levels/data/LevelData.h"
+#include "tools/sim/DumpFields.h"
 #include "tools/sim/SimGame.h"
 
 namespace Frontend {
@@ -122,23 +123,7 @@ std::string PageStateJson(Game::App::GameSession& session, const ScreenMapping& 
     writer.Double(static_cast<double>(world.GetTime().TimeScale()));
 
     writer.Key("grid");
-    writer.StartObject();
-    for (Game::Entities::IGridSlot* slot : level.GridSlots()) {
-        WriteString(writer, slot->SlotId());
-        writer.StartObject();
-        writer.Key("level");
-        if (const Game::Entities::IGridItem* item = slot->GridItem()) {
-            writer.Int(item->Level());
-        } else {
-            writer.Null();
-        }
-        writer.Key("locked");
-        writer.Bool(!slot->IsAvailable());
-        writer.Key("lane");
-        writer.Bool(slot->IsLaneGrid());
-        writer.EndObject();
-    }
-    writer.EndObject();
+    Game::Sim::WriteGridSlots(writer, level);
 
     writer.Key("upgrades");
     writer.StartObject();

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/resources/TextFile.h"
+
 namespace Game::Sim {
 
 namespace {
@@ -72,17 +74,6 @@ void WriteLevel(Writer& writer, const Bot::Level& level) {
     writer.EndObject();
 }
 
-bool ReadFile(const fs::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
 struct Row {
     int level = 0;
     double minutes = 0;
@@ -112,13 +103,14 @@ std::optional<Loaded> Load(fs::path path, std::ostream& err) {
     if (fs::is_directory(path, error)) {
         path /= Report::FILE_NAME;
     }
-    std::string text;
-    if (!ReadFile(path, text)) {
-        err << "glimmet-sim: cannot read the report " << path.string() << '\n';
+    std::string reason;
+    const std::optional<std::string> text = Engine::ReadTextFile(path, reason);
+    if (!text) {
+        err << "glimmet-sim: cannot read the report " << path.string() << " (" << reason << ")\n";
         return std::nullopt;
     }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    document.Parse(text->c_str(), text->size());
     if (document.HasParseError() || !document.IsObject() || !document.HasMember("levels") ||
         !document["levels"].IsArray()) {
         err << "glimmet-sim: " << path.string() << " is not a report (a JSON object with a \"levels\" array)\n";

@@ -39,6 +39,7 @@
 #include "levels/data/LevelData.h"
 #include "services/analytics/AnalyticsFileSink.h"
 #include "services/remote/MainThreadQueue.h"
+#include "tools/sim/DumpFields.h"
 #include "ui/debug/DebugPanelHost.h"
 #include "ui/game/LevelEndPanel.h"
 #include "ui/navigation/Navigation.h"
@@ -192,6 +193,26 @@ void WriteWelcomeBack(Writer& writer, const App::GameSession& session) {
 }
 
 } // namespace
+
+void WriteGridSlots(Writer& writer, const Controllers::LevelController& level) {
+    writer.StartObject();
+    for (Entities::IGridSlot* slot : level.GridSlots()) {
+        WriteString(writer, slot->SlotId());
+        writer.StartObject();
+        writer.Key("level");
+        if (const Entities::IGridItem* item = slot->GridItem()) {
+            writer.Int(item->Level());
+        } else {
+            writer.Null();
+        }
+        writer.Key("locked");
+        writer.Bool(!slot->IsAvailable());
+        writer.Key("lane");
+        writer.Bool(slot->IsLaneGrid());
+        writer.EndObject();
+    }
+    writer.EndObject();
+}
 
 LogCollector::LogCollector(std::ostream& err, bool quiet) : _err(err), _quiet(quiet) {
     Engine::Log::AddSink(this);
@@ -582,23 +603,7 @@ std::string SimGame::Dump(std::string_view label) {
     writer.Bool(Engine::Application::IsQuitRequested());
 
     writer.Key("grid");
-    writer.StartObject();
-    for (Entities::IGridSlot* slot : level.GridSlots()) {
-        WriteString(writer, slot->SlotId());
-        writer.StartObject();
-        writer.Key("level");
-        if (const Entities::IGridItem* item = slot->GridItem()) {
-            writer.Int(item->Level());
-        } else {
-            writer.Null();
-        }
-        writer.Key("locked");
-        writer.Bool(!slot->IsAvailable());
-        writer.Key("lane");
-        writer.Bool(slot->IsLaneGrid());
-        writer.EndObject();
-    }
-    writer.EndObject();
+    WriteGridSlots(writer, level);
 
     writer.Key("stones");
     writer.StartObject();

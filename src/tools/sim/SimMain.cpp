@@ -18,6 +18,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TextFile.h"
 #include "tools/sim/AssetOverlay.h"
 #include "tools/sim/Bot.h"
 #include "tools/sim/Report.h"
@@ -33,17 +34,6 @@ namespace {
 constexpr const char* PROGRAM = "glimmet-sim: ";
 constexpr int EXIT_STEP_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
-
-bool ReadFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
 
 int RunScript(const SimOptions& options, std::ostream& out, std::ostream& err) {
     const std::optional<std::vector<Step>> steps = LoadScript(options.scriptFile, err, PROGRAM);
@@ -167,13 +157,13 @@ bool OpenForDump(const std::filesystem::path& file, sqlite3*& db, sqlite3_stmt*&
 
 std::optional<std::vector<Step>> LoadScript(const std::filesystem::path& file, std::ostream& err,
                                             std::string_view program) {
-    std::string text;
-    if (!ReadFile(file, text)) {
-        err << program << "cannot read the script " << file.string() << '\n';
+    std::string error;
+    const std::optional<std::string> text = Engine::ReadTextFile(file, error);
+    if (!text) {
+        err << program << "cannot read the script " << file.string() << " (" << error << ")\n";
         return std::nullopt;
     }
-    std::string error;
-    std::optional<std::vector<Step>> steps = ParseScript(text, error);
+    std::optional<std::vector<Step>> steps = ParseScript(*text, error);
     if (!steps) {
         err << program << "script " << file.string() << ": " << error << '\n';
     }
