@@ -1,6 +1,7 @@
 #include "data/transfer/SaveFormat.h"
 
 #include <array>
+#include <variant>
 
 #include "engine/prefs/Preferences.h"
 
@@ -80,13 +81,7 @@ void SaveFormat::UpgradeStore(Engine::Preferences& store) {
         if (old != before.end() && old->second == value) {
             continue;
         }
-        if (const int32_t* number = std::get_if<int32_t>(&value)) {
-            store.SetInt(key, *number);
-        } else if (const float* real = std::get_if<float>(&value)) {
-            store.SetFloat(key, *real);
-        } else {
-            store.SetString(key, std::get<std::string>(value));
-        }
+        WriteEntry(store, key, value);
     }
 }
 
@@ -108,6 +103,16 @@ SaveEntries ReadEntries(const Engine::Preferences& store) {
         }
     }
     return entries;
+}
+
+void WriteEntry(Engine::Preferences& store, const std::string& key, const Engine::PreferenceValue& value) {
+    if (const int32_t* number = std::get_if<int32_t>(&value)) {
+        store.SetInt(key, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        store.SetFloat(key, *real);
+    } else {
+        store.SetString(key, std::get<std::string>(value));
+    }
 }
 
 } // namespace PlayerDataSystem::Transfer

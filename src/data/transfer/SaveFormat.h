@@ -52,4 +52,7 @@ public:
 // Every key the store holds, with its value in its own type.
 SaveEntries ReadEntries(const Engine::Preferences& store);
 
+// Writes value under key through the setter of its type.
+void WriteEntry(Engine::Preferences& store, const std::string& key, const Engine::PreferenceValue& value);
+
 } // namespace PlayerDataSystem::Transfer

@@ -214,16 +214,6 @@ std::optional<std::string> PlayerDataProblem(const SaveEntries& entries) {
 
 } // namespace
 
-void WriteEntry(Engine::Preferences& store, const std::string& key, const Engine::PreferenceValue& value) {
-    if (const int32_t* number = std::get_if<int32_t>(&value)) {
-        store.SetInt(key, *number);
-    } else if (const float* real = std::get_if<float>(&value)) {
-        store.SetFloat(key, *real);
-    } else {
-        store.SetString(key, std::get<std::string>(value));
-    }
-}
-
 std::string SaveTransfer::ExportText(const Engine::Preferences& store) {
     const SaveEntries entries = ReadEntries(store);
     JsonWriter writer(true);

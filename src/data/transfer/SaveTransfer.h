@@ -47,7 +47,4 @@ public:
     static bool ReplaceStore(Engine::Preferences& store, const SaveEntries& entries, std::string& error);
 };
 
-// Writes value under key through the setter of its type.
-void WriteEntry(Engine::Preferences& store, const std::string& key, const Engine::PreferenceValue& value);
-
 } // namespace PlayerDataSystem::Transfer
