@@ -30,14 +30,43 @@ constexpr int32_t LEVEL = 14;
 constexpr int32_t CHARACTER_LEVEL = 5;
 constexpr float WARM_UP_SECONDS = 4; // every lane has its miner out and at work
 
+// A character on every lane of the loaded level, then time for each lane's miner to get to work.
+void PutACharacterOnEveryLane(Game::Integration::GameplayFixture& game) {
+    for (size_t lane = 0; lane < game.LaneList().size(); ++lane) {
+        game.CharacterSpawner().SpawnCharacter(game.LaneSlot(lane), CHARACTER_LEVEL);
+    }
+    game.Step(WARM_UP_SECONDS);
+}
+
 std::unique_ptr<Game::Integration::GameplayFixture> StartLevel14() {
     auto game = std::make_unique<Game::Integration::GameplayFixture>();
     game->LoadLevel(LEVEL);
-    for (size_t lane = 0; lane < game->LaneList().size(); ++lane) {
-        game->CharacterSpawner().SpawnCharacter(game->LaneSlot(lane), CHARACTER_LEVEL);
-    }
-    game->Step(WARM_UP_SECONDS);
+    PutACharacterOnEveryLane(*game);
     return game;
+}
+
+// The timed loop: one frame an iteration; a game whose level ended is started again outside the timing (one game
+// scene at a time). Sets the sim_s_per_s and restarts counters and returns the frames played.
+template <typename Start>
+int64_t PlayFrames(benchmark::State& state, std::unique_ptr<Game::Integration::GameplayFixture>& game,
+                   const Start& start) {
+    int64_t frames = 0;
+    int restarts = 0;
+    for (auto _ : state) {
+        game->World().Step(Game::Integration::GameplayFixture::FRAME);
+        ++frames;
+        if (game->LevelCompletedCount() > 0) {
+            state.PauseTiming();
+            game.reset();
+            game = start();
+            ++restarts;
+            state.ResumeTiming();
+        }
+    }
+    const double simulated = static_cast<double>(frames) * Game::Integration::GameplayFixture::FRAME;
+    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["restarts"] = restarts;
+    return frames;
 }
 
 void BM_Level14Frame(benchmark::State& state) {
@@ -47,23 +76,8 @@ void BM_Level14Frame(benchmark::State& state) {
         state.SkipWithError("level 14 should have five lanes");
         return;
     }
-    int64_t frames = 0;
-    int restarts = 0;
-    for (auto _ : state) {
-        game->World().Step(Game::Integration::GameplayFixture::FRAME);
-        ++frames;
-        if (game->LevelCompletedCount() > 0) {
-            state.PauseTiming();
-            game.reset(); // one game scene at a time
-            game = StartLevel14();
-            ++restarts;
-            state.ResumeTiming();
-        }
-    }
-    const double simulated = static_cast<double>(frames) * Game::Integration::GameplayFixture::FRAME;
-    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    const int64_t frames = PlayFrames(state, game, StartLevel14);
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["restarts"] = restarts;
 }
 BENCHMARK(BM_Level14Frame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -117,10 +131,7 @@ std::unique_ptr<Game::Integration::GameplayFixture> StartStressLevel(const Level
     auto game = std::make_unique<Game::Integration::GameplayFixture>();
     game->Bus().Fire(EventSystem::Events::OnSetLevelDataList({&level}));
     game->LoadLevel(1);
-    for (size_t lane = 0; lane < game->LaneList().size(); ++lane) {
-        game->CharacterSpawner().SpawnCharacter(game->LaneSlot(lane), CHARACTER_LEVEL);
-    }
-    game->Step(WARM_UP_SECONDS);
+    PutACharacterOnEveryLane(*game);
     return game;
 }
 
@@ -129,26 +140,11 @@ void BM_StressFrame(benchmark::State& state) {
     const LevelSystem::LevelData level = StressLevel(static_cast<int>(state.range(0)));
     std::unique_ptr<Game::Integration::GameplayFixture> game = StartStressLevel(level);
     const size_t stones = game->BreakableList().size();
-    int64_t frames = 0;
-    int restarts = 0;
-    for (auto _ : state) {
-        game->World().Step(Game::Integration::GameplayFixture::FRAME);
-        ++frames;
-        if (game->LevelCompletedCount() > 0) {
-            state.PauseTiming();
-            game.reset();
-            game = StartStressLevel(level);
-            ++restarts;
-            state.ResumeTiming();
-        }
-    }
-    const double simulated = static_cast<double>(frames) * Game::Integration::GameplayFixture::FRAME;
-    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    const int64_t frames = PlayFrames(state, game, [&level] { return StartStressLevel(level); });
     state.counters["lanes"] = static_cast<double>(game->LaneList().size());
     state.counters["stones"] = static_cast<double>(stones);
     state.counters["s_per_stone"] = benchmark::Counter(static_cast<double>(frames) * static_cast<double>(stones),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["restarts"] = restarts;
 }
 BENCHMARK(BM_StressFrame)->Arg(1)->Arg(4)->Arg(STRESS_FULL_SCALE)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

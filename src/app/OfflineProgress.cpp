@@ -137,8 +137,7 @@ void OfflineProgress::OnFrameEnd() {
     if (_lastWritten && position >= *_lastWritten && position - *_lastWritten < QUIT_TIME_STEP_MS) {
         return;
     }
-    _lastWritten = position;
-    Engine::Preferences::Current().SetString(PrefKeys::QuitTime, std::to_string(position));
+    StoreQuitTime();
 }
 
 void OfflineProgress::StoreQuitTime() {
