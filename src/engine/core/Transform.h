@@ -10,12 +10,36 @@
 
 namespace Engine {
 
+class Transform;
+
+// Something kept from a transform's world placement (a collider's bounds) that wants to hear each change of the
+// transform's placement version instead of comparing versions on every use. It is told from inside the change, so it
+// only notes that its copy is stale and reads no placement there. It stops hearing when it or the transform goes.
+class PlacementWatcher {
+public:
+    PlacementWatcher(const PlacementWatcher&) = delete;
+    PlacementWatcher& operator=(const PlacementWatcher&) = delete;
+
+    virtual void PlacementChanged() = 0;
+
+protected:
+    PlacementWatcher() = default;
+    ~PlacementWatcher();
+
+private:
+    friend class Transform;
+    Transform* _watched = nullptr;
+    PlacementWatcher* _nextWatcher = nullptr; // the next watcher of the same transform
+};
+
 // Placement of a scene object: local position, rotation and scale relative to its parent, and the hierarchy.
 // World values are derived from the parent chain (scale is treated as axis-aligned, without skew) and kept: a change
 // of local values or of the parent marks this transform and everything below it stale, and the next read recomputes
 // them from the parent's kept values, so reading an unmoved transform is a load.
 class Transform final : public Component {
 public:
+    ~Transform() override;
+
     Transform* GetParent() const { return _parent; }
     // Re-parents. With worldPositionStays the world placement is kept and the local values change; without it the
     // local values are kept. A parent of nullptr makes this a root. Parenting under a descendant is refused.
@@ -83,6 +107,9 @@ public:
     // Changes whenever this transform's world placement may have changed (it or a parent moved, turned, scaled or
     // was re-parented); no two transforms ever share a value, so a cache keyed on it cannot mistake one for another.
     uint64_t PlacementVersion() const { return _placementVersion; }
+    // Tells watcher of every change of PlacementVersion from now on; a watcher watches one transform at a time.
+    void AddPlacementWatcher(PlacementWatcher& watcher);
+    void RemovePlacementWatcher(PlacementWatcher& watcher);
 
 private:
     friend class GameObject;
@@ -106,6 +133,7 @@ private:
     static inline uint64_t s_placementVersions = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children; // non-owning: children's objects belong to their scene
+    PlacementWatcher* _watchers = nullptr;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();

@@ -18,6 +18,28 @@ Collider::~Collider() {
 void Collider::Awake() {
     GetWorld().GetPhysics().Register(*this);
     _registered = true;
+    GetTransform().AddPlacementWatcher(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (_isTrigger == trigger) {
+        return;
+    }
+    _isTrigger = trigger;
+    if (_registered) {
+        GetWorld().GetPhysics().TriggerChanged(_index);
+    }
+}
+
+void Collider::ShapeChanged() {
+    ++_shapeVersion;
+    if (_registered) {
+        GetWorld().GetPhysics().ShapeStale(_index);
+    }
+}
+
+void Collider::PlacementChanged() {
+    GetWorld().GetPhysics().ShapeStale(_index);
 }
 
 Bounds BoxCollider::WorldBounds() const {

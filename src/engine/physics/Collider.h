@@ -11,12 +11,12 @@ namespace Engine {
 
 // Base of the colliders physics queries look at. A collider takes part while it is enabled and its object is
 // active in the hierarchy; disabling it hides it from every query and contact.
-class Collider : public Component {
+class Collider : public Component, private PlacementWatcher {
 public:
     ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }
-    void SetTrigger(bool trigger) { _isTrigger = trigger; }
+    void SetTrigger(bool trigger);
     bool TakesPart() const { return IsActiveAndEnabled(); }
 
     virtual Bounds WorldBounds() const = 0;
@@ -27,22 +27,23 @@ public:
     virtual bool IntersectRay(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
                               Vector3& normal) const = 0;
 
-    // Changes whenever the collider's own shape changes; with the transform's placement version it tells physics
-    // whether the kept world bounds still hold.
+    // Changes whenever the collider's own shape changes (not with its transform's placement).
     uint64_t ShapeVersion() const { return _shapeVersion; }
 
 protected:
     void Awake() override;
     // Every change to what WorldBounds reads, other than the transform, goes through here.
-    void ShapeChanged() {
-        ++_shapeVersion;
-        Transform::Touch();
-    }
+    void ShapeChanged();
 
 private:
+    friend class Physics;
+    // The transform's placement changed: physics recomputes this collider's bounds at its next query.
+    void PlacementChanged() override;
+
     bool _isTrigger = false;
     bool _registered = false;
     uint64_t _shapeVersion = 0;
+    size_t _index = 0; // in its physics' collider list, while registered
 };
 
 // A box in the object's local space (centre and size before the transform's rotation and scale).

@@ -1,7 +1,9 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -17,29 +19,71 @@ Transform& RaycastHit::GetTransform() const {
     return HitCollider->GetTransform();
 }
 
+namespace {
+
+uint64_t KeyOf(const Object& o) {
+    return (uint64_t(o.SlotIndex()) << 32) | o.SlotGeneration();
+}
+
+bool SameBits(const Bounds& a, const Bounds& b) {
+    return std::memcmp(&a, &b, sizeof(Bounds)) == 0;
+}
+
+} // namespace
+
+void Physics::Register(Collider& collider) {
+    collider._index = _colliders.size();
+    _colliders.push_back(&collider);
+    if (!_shapesDirty) {
+        // Appended, so the others keep their indices: the newcomer is only stale and moved.
+        Shape& shape = _shapes.emplace_back();
+        shape.Key = KeyOf(collider);
+        _stale.push_back(collider._index);
+        _moved.push_back(collider._index);
+        _overlaps.emplace_back();
+    }
+}
+
 void Physics::Unregister(Collider& collider) {
-    std::erase(_colliders, &collider);
+    const auto at = std::find(_colliders.begin(), _colliders.end(), &collider);
+    if (at == _colliders.end()) {
+        return;
+    }
+    for (auto it = _colliders.erase(at); it != _colliders.end(); ++it) {
+        (*it)->_index = static_cast<size_t>(it - _colliders.begin());
+    }
     _shapesDirty = true;
 }
 
 void Physics::RefreshShapes() const {
-    if (!_shapesDirty && _shapesEpoch == Transform::ChangeEpoch()) {
+    if (_shapesDirty) {
+        _shapes.assign(_colliders.size(), Shape{});
+        for (size_t i = 0; i < _colliders.size(); ++i) {
+            const Collider& c = *_colliders[i];
+            _shapes[i].Box = c.WorldBounds();
+            _shapes[i].AxisAligned = c.IsAxisAligned();
+            _shapes[i].Key = KeyOf(c);
+            _shapes[i].Stale = false;
+            _shapes[i].Moved = false;
+        }
+        _stale.clear();
+        _moved.clear();
+        _pairsDirty = true; // the indices moved, so the pairs are all worked out again
+        _shapesDirty = false;
         return;
     }
-    if (_shapesDirty) {
-        // Colliders came or went, so the indices moved: nothing kept is trusted.
-        _shapes.assign(_colliders.size(), Shape{});
-    }
-    for (size_t i = 0; i < _colliders.size(); ++i) {
+    for (size_t i : _stale) {
         const Collider& c = *_colliders[i];
-        const uint64_t placement = c.GetTransform().PlacementVersion();
         Shape& shape = _shapes[i];
-        if (shape.Placement != placement || shape.ShapeVersion != c.ShapeVersion()) {
-            shape = {c.WorldBounds(), c.IsAxisAligned(), placement, c.ShapeVersion()};
+        const Bounds box = c.WorldBounds();
+        if (!SameBits(box, shape.Box)) {
+            shape.Box = box;
+            MarkMoved(i);
         }
+        shape.AxisAligned = c.IsAxisAligned();
+        shape.Stale = false;
     }
-    _shapesEpoch = Transform::ChangeEpoch();
-    _shapesDirty = false;
+    _stale.clear();
 }
 
 bool Physics::Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const {
@@ -196,14 +240,6 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
     return out;
 }
 
-namespace {
-
-uint64_t KeyOf(const Object& o) {
-    return (uint64_t(o.SlotIndex()) << 32) | o.SlotGeneration();
-}
-
-} // namespace
-
 template <typename Hook>
 void Physics::TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook) {
     const auto& components = go.Components();
@@ -219,6 +255,8 @@ namespace {
 
 constexpr size_t BRUTE_FORCE_PAIRS = 4096; // up to this many trigger-collider pairs, every pair is tested
 constexpr size_t MAX_CELLS = 4096;
+// What working every pair out again costs per collider, against updating the pairs of the moved colliders one by one.
+constexpr size_t REBUILD_WORK_PER_COLLIDER = 8;
 
 // A box whose x extent is an ordinary interval; others (empty, inverted, not finite) are tested against every trigger.
 bool OrdinaryAlongX(const Bounds& b) {
@@ -227,46 +265,135 @@ bool OrdinaryAlongX(const Bounds& b) {
 
 } // namespace
 
-// The rest of the tests for two colliders whose bounds overlap.
-void Physics::ConsiderPair(size_t t, size_t o, std::vector<Contact>& now) const {
-    Collider* trigger = _colliders[t];
-    Collider* other = _colliders[o];
-    if (o == t || &other->GetGameObject() == &trigger->GetGameObject() ||
-        !Accepts(*other, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
-        return;
-    }
-    // Two triggers touching make one pair, not two.
-    if (other->IsTrigger() && KeyOf(*other) < KeyOf(*trigger)) {
-        return;
-    }
-    now.push_back({ContactKey{KeyOf(*trigger), KeyOf(*other)}, Handle<Collider>(trigger), Handle<Collider>(other)});
+bool Physics::Pairable(size_t trigger, size_t other) const {
+    return other != trigger && &_colliders[other]->GetGameObject() != &_colliders[trigger]->GetGameObject();
 }
 
-void Physics::CollectTouching(std::vector<Contact>& now) {
-    _triggers.clear();
-    for (size_t t = 0; t < _colliders.size(); ++t) {
-        const Collider& c = *_colliders[t];
-        if (c.IsTrigger() && Accepts(c, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
-            _triggers.push_back(t);
+void Physics::InsertByKey(std::vector<size_t>& list, size_t index) const {
+    const uint64_t key = _shapes[index].Key;
+    list.insert(
+        std::lower_bound(list.begin(), list.end(), key, [this](size_t i, uint64_t k) { return _shapes[i].Key < k; }),
+        index);
+}
+
+void Physics::FindOverlaps(size_t trigger) {
+    std::vector<size_t>& list = _overlaps[trigger];
+    list.clear();
+    const Bounds& box = _shapes[trigger].Box;
+    for (size_t o = 0; o < _colliders.size(); ++o) {
+        if (box.Intersects(_shapes[o].Box) && Pairable(trigger, o)) {
+            list.push_back(o);
         }
     }
-    const size_t n = _colliders.size();
-    if (_triggers.empty()) {
+    std::sort(list.begin(), list.end(), [this](size_t a, size_t b) { return _shapes[a].Key < _shapes[b].Key; });
+}
+
+void Physics::UpdateOverlap(size_t trigger, size_t other) {
+    std::vector<size_t>& list = _overlaps[trigger];
+    const uint64_t key = _shapes[other].Key;
+    const auto at =
+        std::lower_bound(list.begin(), list.end(), key, [this](size_t i, uint64_t k) { return _shapes[i].Key < k; });
+    const bool listed = at != list.end() && *at == other; // keys are unique among live colliders
+    if (_shapes[trigger].Box.Intersects(_shapes[other].Box) == listed) {
         return;
     }
-    if (_triggers.size() * n <= BRUTE_FORCE_PAIRS) {
-        for (size_t t : _triggers) {
-            for (size_t o = 0; o < n; ++o) {
-                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
-                    ConsiderPair(t, o, now);
-                }
+    if (listed) {
+        list.erase(at);
+    } else if (Pairable(trigger, other)) {
+        list.insert(at, other);
+    }
+}
+
+void Physics::UpdatePairs() {
+    if (_pairsDirty) {
+        RebuildPairs();
+        return;
+    }
+    if (_moved.empty()) {
+        return;
+    }
+    const size_t n = _colliders.size();
+    // Trigger flags first, so that the trigger list below is the one of this step.
+    size_t movedTriggers = 0;
+    for (size_t m : _moved) {
+        Shape& shape = _shapes[m];
+        const bool trigger = _colliders[m]->IsTrigger();
+        if (trigger != shape.Trigger) {
+            shape.Trigger = trigger;
+            if (trigger) {
+                InsertByKey(_triggerList, m);
+            } else {
+                std::erase(_triggerList, m);
+                _overlaps[m].clear();
             }
+        }
+        movedTriggers += trigger ? 1 : 0;
+    }
+    // Once updating the moved ones would cost more than working every pair out again, do that instead.
+    const size_t triggers = _triggerList.size();
+    const size_t rebuildWork = std::min(triggers * n, REBUILD_WORK_PER_COLLIDER * n);
+    if (movedTriggers * n + _moved.size() * triggers > rebuildWork) {
+        RebuildPairs();
+        return;
+    }
+    for (size_t m : _moved) {
+        if (_shapes[m].Trigger) {
+            FindOverlaps(m);
+        }
+    }
+    for (size_t t : _triggerList) {
+        if (!_shapes[t].Moved) { // a moved trigger's list was worked out whole above
+            for (size_t m : _moved) {
+                UpdateOverlap(t, m);
+            }
+        }
+    }
+    for (size_t m : _moved) {
+        _shapes[m].Moved = false;
+    }
+    _moved.clear();
+}
+
+void Physics::RebuildPairs() {
+    const size_t n = _colliders.size();
+    _triggerList.clear();
+    _overlaps.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        _overlaps[i].clear();
+        _shapes[i].Moved = false;
+        _shapes[i].Trigger = _colliders[i]->IsTrigger();
+        if (_shapes[i].Trigger) {
+            _triggerList.push_back(i);
+        }
+    }
+    _moved.clear();
+    _pairsDirty = false;
+    std::sort(_triggerList.begin(), _triggerList.end(),
+              [this](size_t a, size_t b) { return _shapes[a].Key < _shapes[b].Key; });
+    if (_triggerList.empty()) {
+        return;
+    }
+    auto overlap = [this](size_t t, size_t o) {
+        if (_shapes[t].Box.Intersects(_shapes[o].Box) && Pairable(t, o)) {
+            _overlaps[t].push_back(o);
+        }
+    };
+    auto everyBox = [&](size_t t) {
+        for (size_t o = 0; o < n; ++o) {
+            overlap(t, o);
+        }
+    };
+    auto byKey = [this](size_t a, size_t b) { return _shapes[a].Key < _shapes[b].Key; };
+    if (_triggerList.size() * n <= BRUTE_FORCE_PAIRS) {
+        for (size_t t : _triggerList) {
+            everyBox(t);
+            std::sort(_overlaps[t].begin(), _overlaps[t].end(), byKey);
         }
         return;
     }
     // Many triggers among many colliders: the boxes go into cells along x, and each trigger is tested only against
     // the boxes sharing a cell with it. Two ordinary boxes that overlap along x always share one (the cell of any
-    // point of the overlap), so the pairs are exactly those of testing every pair; they are sorted by key after.
+    // point of the overlap), so the pairs are exactly those of testing every pair.
     float lo = INFINITY;
     float hi = -INFINITY;
     double widthSum = 0;
@@ -285,12 +412,9 @@ void Physics::CollectTouching(std::vector<Contact>& now) {
     }
     const float span = ordinary > 0 ? hi - lo : 0;
     if (!std::isfinite(span)) { // boxes out at the ends of the float range: no cells to speak of
-        for (size_t t : _triggers) {
-            for (size_t o = 0; o < n; ++o) {
-                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
-                    ConsiderPair(t, o, now);
-                }
-            }
+        for (size_t t : _triggerList) {
+            everyBox(t);
+            std::sort(_overlaps[t].begin(), _overlaps[t].end(), byKey);
         }
         return;
     }
@@ -327,40 +451,49 @@ void Physics::CollectTouching(std::vector<Contact>& now) {
     }
     _seen.assign(n, 0);
     size_t stamp = 0;
-    for (size_t t : _triggers) {
+    for (size_t t : _triggerList) {
         const Bounds& tb = _shapes[t].Box;
         if (!OrdinaryAlongX(tb)) {
-            for (size_t o = 0; o < n; ++o) {
-                if (_shapes[t].Box.Intersects(_shapes[o].Box)) {
-                    ConsiderPair(t, o, now);
-                }
-            }
-            continue;
-        }
-        ++stamp;
-        for (size_t c = cellOf(tb.Min.x), last = cellOf(tb.Max.x); c <= last; ++c) {
-            for (size_t i = _cellStart[c]; i < _cellStart[c + 1]; ++i) {
-                const size_t o = _cellItems[i];
-                if (_seen[o] != stamp) {
-                    _seen[o] = stamp;
-                    if (tb.Intersects(_shapes[o].Box)) {
-                        ConsiderPair(t, o, now);
+            everyBox(t);
+        } else {
+            ++stamp;
+            for (size_t c = cellOf(tb.Min.x), last = cellOf(tb.Max.x); c <= last; ++c) {
+                for (size_t i = _cellStart[c]; i < _cellStart[c + 1]; ++i) {
+                    const size_t o = _cellItems[i];
+                    if (_seen[o] != stamp) {
+                        _seen[o] = stamp;
+                        overlap(t, o);
                     }
                 }
             }
-        }
-        for (size_t o : _unplaced) {
-            if (tb.Intersects(_shapes[o].Box)) {
-                ConsiderPair(t, o, now);
+            for (size_t o : _unplaced) {
+                overlap(t, o);
             }
         }
+        std::sort(_overlaps[t].begin(), _overlaps[t].end(), byKey);
     }
 }
 
-bool Physics::Touched(const ContactKey& key) const {
-    auto it = std::lower_bound(_contacts.begin(), _contacts.end(), key,
-                               [](const Contact& c, const ContactKey& k) { return c.Key < k; });
-    return it != _contacts.end() && it->Key == key;
+void Physics::CollectTouching(std::vector<Contact>& now) {
+    // Triggers in key order and each one's list in key order: the pairs come out sorted by (trigger, other).
+    for (size_t t : _triggerList) {
+        Collider* trigger = _colliders[t];
+        if (!Accepts(*trigger, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
+            continue;
+        }
+        const uint64_t triggerKey = _shapes[t].Key;
+        for (size_t o : _overlaps[t]) {
+            Collider* other = _colliders[o];
+            if (!Accepts(*other, LayerMask::EVERYTHING, QueryTriggerInteraction::Collide)) {
+                continue;
+            }
+            // Two triggers touching make one pair, not two.
+            if (other->IsTrigger() && _shapes[o].Key < triggerKey) {
+                continue;
+            }
+            now.push_back({ContactKey{triggerKey, _shapes[o].Key}, Handle<Collider>(trigger), Handle<Collider>(other)});
+        }
+    }
 }
 
 void Physics::RunTriggerContacts() {
@@ -368,15 +501,17 @@ void Physics::RunTriggerContacts() {
     std::vector<Contact> now;
     now.swap(_nextContacts);
     now.clear();
-    // The pairs are found before any hook runs (hooks may add or remove colliders), over the cached bounds.
+    // The pairs are found before any hook runs (hooks may add or remove colliders), over the kept bounds.
     RefreshShapes();
+    UpdatePairs();
     CollectTouching(now);
-    // In key order, the first of equal keys kept.
-    std::stable_sort(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.Key < b.Key; });
-    now.erase(std::unique(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.Key == b.Key; }),
-              now.end());
+    assert(std::is_sorted(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.Key < b.Key; }));
+    size_t last = 0; // walks _contacts alongside, both being sorted
     for (const Contact& contact : now) {
-        const bool entered = !Touched(contact.Key);
+        while (last < _contacts.size() && _contacts[last].Key < contact.Key) {
+            ++last;
+        }
+        const bool entered = last == _contacts.size() || _contacts[last].Key != contact.Key;
         Collider* a = contact.Trigger.Get();
         Collider* b = contact.Other.Get();
         if (!a || !b) {

@@ -30,7 +30,8 @@ struct RaycastHit {
 
 enum class QueryTriggerInteraction { Collide, Ignore };
 
-// Physics queries over the colliders of one world, brute force (a level has a few hundred boxes). Every query skips
+// Physics queries over the colliders of one world, each query a walk over the kept world bounds (a level has a few
+// hundred boxes; a collider's bounds are recomputed only after its transform told it of a change). Every query skips
 // disabled colliders, colliders of inactive objects and layers outside the mask. Ray casts are exact against the
 // boxes' rotated shapes; box casts and trigger contacts use the world-aligned bounds of each box, which is exact for
 // the unrotated boxes the game uses.
@@ -75,13 +76,29 @@ public:
 
 private:
     friend class Collider;
-    void Register(Collider& collider) {
-        _colliders.push_back(&collider);
-        _shapesDirty = true;
-    }
+    void Register(Collider& collider);
     void Unregister(Collider& collider);
-    // World bounds of every collider. Nothing is looked at while no transform anywhere moved since the last query;
-    // otherwise each collider's bounds are recomputed only when its placement or its shape changed.
+    // The collider's bounds no longer hold (its placement or shape changed): recomputed at the next query.
+    void ShapeStale(size_t index) const {
+        if (!_shapesDirty && !_shapes[index].Stale) {
+            _shapes[index].Stale = true;
+            _stale.push_back(index);
+        }
+    }
+    // The collider's trigger flag changed: its pairs are worked out again at the next contact step.
+    void TriggerChanged(size_t index) const {
+        if (!_shapesDirty) {
+            MarkMoved(index);
+        }
+    }
+    void MarkMoved(size_t index) const {
+        if (!_shapes[index].Moved) {
+            _shapes[index].Moved = true;
+            _moved.push_back(index);
+        }
+    }
+    // Brings the world bounds of every collider up to date: all of them after colliders came or went, otherwise
+    // only those on the stale list.
     void RefreshShapes() const;
     bool Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const;
     bool RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance, int32_t layerMask,
@@ -90,18 +107,39 @@ private:
                                   float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
                                   bool nearestOnly) const;
 
-    using ContactKey = std::pair<uint64_t, uint64_t>; // (trigger, other) as slot and generation
     World* _world;
     struct Shape {
         Bounds Box;
+        uint64_t Key = 0; // the collider's slot and generation, fixed for its life: what contacts are ordered by
         bool AxisAligned = false;
-        uint64_t Placement = 0; // the collider's transform's placement version the box was computed for
-        uint64_t ShapeVersion = 0;
+        bool Stale = true;    // on _stale
+        bool Moved = true;    // on _moved
+        bool Trigger = false; // the trigger flag the pairs were last worked out with
     };
     std::vector<Collider*> _colliders;  // registration order; owned by their objects
-    mutable std::vector<Shape> _shapes; // parallel to _colliders
-    mutable uint64_t _shapesEpoch = 0;
-    mutable bool _shapesDirty = true;
+    mutable std::vector<Shape> _shapes; // parallel to _colliders while !_shapesDirty
+    mutable bool _shapesDirty = true;   // colliders went and the indices moved: nothing kept is trusted
+    mutable std::vector<size_t> _stale; // colliders whose bounds are to be recomputed
+    // Colliders whose bounds or trigger flag changed since the pairs below were brought up to date.
+    mutable std::vector<size_t> _moved;
+
+    // Overlapping boxes kept between fixed steps. For every trigger, the colliders of other objects whose bounds
+    // overlap its own, whether or not either takes part now; what takes part is checked at each step. A pair can
+    // change only when one of its two boxes moved or a trigger flag changed, so each step updates just the pairs of
+    // the colliders on _moved, and works them all out again after colliders went.
+    std::vector<size_t> _triggerList;           // colliders whose Shape::Trigger is set, by key
+    std::vector<std::vector<size_t>> _overlaps; // parallel to _colliders; of a trigger, by key; empty otherwise
+    mutable bool _pairsDirty = true;            // set when every bound was worked out again
+    void UpdatePairs();
+    void RebuildPairs();
+    // Sets trigger's overlap list from the bounds of every collider.
+    void FindOverlaps(size_t trigger);
+    // Adds other to trigger's overlap list or takes it off, after other moved.
+    void UpdateOverlap(size_t trigger, size_t other);
+    bool Pairable(size_t trigger, size_t other) const; // different colliders of different objects
+    void InsertByKey(std::vector<size_t>& list, size_t index) const;
+
+    using ContactKey = std::pair<uint64_t, uint64_t>; // (trigger, other) as slot and generation
     struct Contact {
         ContactKey Key;
         Handle<Collider> Trigger;
@@ -110,17 +148,12 @@ private:
     // Touching at the last fixed step, sorted by key; and the list the next step fills, kept for its memory.
     std::vector<Contact> _contacts;
     std::vector<Contact> _nextContacts;
-    bool Touched(const ContactKey& key) const; // in _contacts
     // hook(component) for the object's active and enabled components, but those that showed skipBit unused.
     template <typename Hook>
     static void TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook);
-    // Every touching (trigger, other) pair of this step, in no particular order.
+    // Every touching (trigger, other) pair of this step, sorted by key.
     void CollectTouching(std::vector<Contact>& now);
-    // Adds the pair unless it does not count (same object, not taking part, the other half of two triggers); the
-    // caller has seen their bounds overlap.
-    void ConsiderPair(size_t trigger, size_t other, std::vector<Contact>& now) const;
-    // Working memory of CollectTouching, kept between steps.
-    std::vector<size_t> _triggers;
+    // Working memory of RebuildPairs, kept between rebuilds.
     std::vector<size_t> _unplaced;
     std::vector<size_t> _cellStart;
     std::vector<size_t> _cellFill;

@@ -157,4 +157,120 @@ TEST(TransformPlacement, VersionChangesExactlyWhenThePlacementMay) {
     }
 }
 
+// Counts what it is told, noting the version the transform has by then.
+class CountingWatcher final : public Engine::PlacementWatcher {
+public:
+    int Told = 0;
+    uint64_t SeenVersion = 0;
+    const Transform* Watched = nullptr;
+
+    void PlacementChanged() override {
+        ++Told;
+        SeenVersion = Watched->PlacementVersion();
+    }
+};
+
+TEST(TransformPlacement, WatchersAreToldExactlyWhenTheVersionChanges) {
+    Rig rig;
+    CountingWatcher tip;
+    CountingWatcher tipToo;
+    CountingWatcher arm;
+    tip.Watched = tipToo.Watched = &rig.tip;
+    arm.Watched = &rig.arm;
+    rig.tip.AddPlacementWatcher(tip);
+    rig.tip.AddPlacementWatcher(tipToo);
+    rig.arm.AddPlacementWatcher(arm);
+    struct Step {
+        std::string Name;
+        std::function<void(Rig&)> Change;
+    };
+    const Step steps[] = {
+        {"everything read", [](Rig& r) { r.ReadAll(); }},
+        {"root moved",
+         [](Rig& r) {
+             r.root.SetPosition({0, 5, 0});
+         }},
+        {"root moved again before any read",
+         [](Rig& r) {
+             r.root.SetPosition({0, 6, 0});
+         }},
+        {"tip read", [](Rig& r) { (void)r.tip.Position(); }},
+        {"hand turned",
+         [](Rig& r) {
+             r.hand.SetLocalEulerAngles({0, 0, 10});
+         }},
+        {"everything read again", [](Rig& r) { r.ReadAll(); }},
+        {"other moved",
+         [](Rig& r) {
+             r.other.SetPosition({1, 1, 1});
+         }},
+        {"arm scaled",
+         [](Rig& r) {
+             r.arm.SetLocalScale({1, 1, 2});
+         }},
+        {"everything read, then arm moved under other",
+         [](Rig& r) {
+             r.ReadAll();
+             r.arm.SetParent(&r.other, false);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        const uint64_t tipBefore = rig.tip.PlacementVersion();
+        const uint64_t armBefore = rig.arm.PlacementVersion();
+        const int tipTold = tip.Told;
+        const int armTold = arm.Told;
+        step.Change(rig);
+        const bool tipChanged = tipBefore != rig.tip.PlacementVersion();
+        EXPECT_EQ(tipTold + (tipChanged ? 1 : 0), tip.Told);
+        EXPECT_EQ(tip.Told, tipToo.Told) << "every watcher of a transform is told";
+        EXPECT_EQ(armTold + (armBefore != rig.arm.PlacementVersion() ? 1 : 0), arm.Told);
+        if (tipChanged) {
+            EXPECT_EQ(rig.tip.PlacementVersion(), tip.SeenVersion) << "told after the version changed";
+        }
+    }
+
+    // A removed watcher hears nothing more; the others still do.
+    rig.ReadAll();
+    rig.tip.RemovePlacementWatcher(tip);
+    const int told = tip.Told;
+    rig.other.SetPosition({2, 2, 2}); // the arm, and so the tip, are under it now
+    EXPECT_EQ(told, tip.Told);
+    EXPECT_EQ(told + 1, tipToo.Told);
+
+    // Watching another transform leaves the first one.
+    rig.ReadAll();
+    tipToo.Watched = &rig.other;
+    rig.other.AddPlacementWatcher(tipToo);
+    const int tooTold = tipToo.Told;
+    rig.tip.SetLocalPosition({0, 0, 3});
+    EXPECT_EQ(tooTold, tipToo.Told);
+    rig.other.SetLocalPosition({0, 0, 3});
+    EXPECT_EQ(tooTold + 1, tipToo.Told);
+}
+
+TEST(TransformPlacement, AWatcherAndItsTransformMayGoInEitherOrder) {
+    World world;
+    Transform& kept = world.CreateGameObject("kept").GetTransform();
+    Transform& going = world.CreateGameObject("going").GetTransform();
+    CountingWatcher outlived; // its transform goes first
+    outlived.Watched = &going;
+    going.AddPlacementWatcher(outlived);
+    {
+        CountingWatcher brief; // goes while its transform stays and moves on
+        brief.Watched = &kept;
+        kept.AddPlacementWatcher(brief);
+        (void)kept.Position();
+        kept.SetPosition({1, 0, 0});
+        EXPECT_EQ(1, brief.Told);
+    }
+    (void)kept.Position();
+    kept.SetPosition({2, 0, 0}); // the sanitizer build catches a call into the watcher that went
+
+    world.Destroy(going.GetGameObject());
+    world.Step(0.01f);
+    EXPECT_EQ(0, outlived.Told);
+    // outlived goes at the end of the test, after its transform: it must not reach back into it.
+}
+
 } // namespace
