@@ -97,8 +97,8 @@ private:
             _moved.push_back(index);
         }
     }
-    // Brings the world bounds of every collider up to date: all of them after colliders came or went, otherwise
-    // only those on the stale list.
+    // Brings the world bounds of every collider up to date: all of them after colliders went (and at the first
+    // query), otherwise only those on the stale list.
     void RefreshShapes() const;
     bool Accepts(const Collider& c, int32_t layerMask, QueryTriggerInteraction triggers) const;
     bool RayHit(size_t index, const Ray& ray, Vector3 direction, Vector3 inverse, float maxDistance, int32_t layerMask,
