@@ -238,19 +238,20 @@ TEST(PhysicsContacts, KeptPairsFollowEveryChangeBetweenSteps) {
             live[NameOf(box)] = box;
         }
         std::vector<std::pair<std::string, std::string>> before; // (trigger, other) touching at the last step
+        std::vector<Engine::Transform*> bare;                    // objects whose collider alone went
         for (int step = 0; step < 150; ++step) {
             SCOPED_TRACE(testing::Message() << "step " << step);
             // A few changes of every kind the kept pairs must notice, on boxes picked at random.
             for (int change = 0; change < 3; ++change) {
                 BoxCollider& box = *field.boxes[next(static_cast<uint32_t>(field.boxes.size()))];
                 Engine::Transform& t = box.GetTransform();
-                switch (next(9)) {
-                case 0:
+                switch (next(11)) {
+                case 0: // along its lane
                     t.Translate({0, 0, static_cast<float>(next(7)) - 3.0f});
-                    break; // along its lane
-                case 1:
+                    break;
+                case 1: // to a lane beside
                     t.Translate({1.6f * (static_cast<float>(next(3)) - 1), 0, 0});
-                    break; // to a next lane
+                    break;
                 case 2:
                     box.SetTrigger(!box.IsTrigger());
                     break;
@@ -272,11 +273,24 @@ TEST(PhysicsContacts, KeptPairsFollowEveryChangeBetweenSteps) {
                     live[NameOf(&added)] = &added;
                     break;
                 }
-                case 8:
+                case 8: // the whole object
                     if (field.boxes.size() > 4) {
                         live.erase(NameOf(&box));
                         field.world.Destroy(box.GetGameObject());
                         std::erase(field.boxes, &box);
+                    }
+                    break;
+                case 9: // the collider alone; its object stays and may move on
+                    if (field.boxes.size() > 4) {
+                        live.erase(NameOf(&box));
+                        bare.push_back(&t);
+                        field.world.Destroy(box);
+                        std::erase(field.boxes, &box);
+                    }
+                    break;
+                case 10:
+                    if (!bare.empty()) {
+                        bare[next(static_cast<uint32_t>(bare.size()))]->Translate({0, 0, 1});
                     }
                     break;
                 }
