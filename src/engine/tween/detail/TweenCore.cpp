@@ -380,6 +380,9 @@ bool TweenCore::Begin() {
 }
 
 int64_t TweenCore::LoopAt(double position) const {
+    if (_loops == 1) {
+        return 0; // the only loop, wherever position falls (what the bound below gives too, without a division)
+    }
     // Worked out in floating point and bounded before it becomes an integer: position / duration may be huge (loops
     // far shorter than a frame) or infinite, and neither converts to an integer.
     const double loops = std::floor(position / _duration);
