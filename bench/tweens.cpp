@@ -1,6 +1,7 @@
 // The tween pass of a busy frame: 1,000 running tweens (moves, scales, turns and float tweens, each on its own object,
 // endlessly back and forth) and 50 running sequences of three steps, plus a churn case where short tweens and delayed
-// calls are made and finish every frame, as miner walks and UI effects do.
+// calls are made and finish every frame, as miner walks and UI effects do, and a case of objects that keep turning
+// (a level's animated decorations: a sequence of one relative turn with ever more incremental loops).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -109,9 +110,30 @@ void BM_TweenChurn(benchmark::State& state) {
     ReportPerFrame(state);
 }
 
+// 200 objects turning 120 degrees every 2 s for good, each through a sequence of one relative turn of 2^31 - 1
+// incremental loops, as level objects animate; a pass over them, a frame's time apart.
+void BM_TurningLoops(benchmark::State& state) {
+    Engine::World world;
+    for (int i = 0; i < 200; ++i) {
+        Engine::Transform& t = world.CreateGameObject("turning").GetTransform();
+        t.SetLocalEulerAngles({0, static_cast<float>(i), 0});
+        Engine::Tweens::CreateSequence().Append(Engine::Tweens::LocalRotate(t, Engine::Vector3{0, 120, 0}, 2)
+                                                    .SetEase(Engine::Ease::Linear)
+                                                    .SetRelative()
+                                                    .SetLoops(2147483647, Engine::LoopType::Incremental));
+    }
+    Engine::TweenManager& tweens = world.GetSystem<Engine::TweenManager>();
+    world.Step(FRAME);
+    for (auto _ : state) {
+        tweens.Update(FRAME, FRAME);
+    }
+    ReportPerFrame(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_TweenPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurningLoops)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -52,6 +52,7 @@ struct RoutineWorker::Task {
     std::string Key;
     Routine::Handle Root; // owned, with the chain of routines it awaits
     Routine::Handle Leaf; // the innermost routine, suspended on a wait; none while the task runs or once it ended
+    Phase WaitPhase = Phase::AfterUpdate; // while Leaf is set: the phase whose pass may find its wait due
     std::function<void(const std::string&)> Finished;
     bool Running = false; // a step or its wait test is on the stack: destroying must wait
     bool Stopped = false;
@@ -118,6 +119,7 @@ void RoutineWorker::OnDestroy() {
     _hooks.clear();
     _byKey.clear();
     for (auto& task : _tasks) {
+        Unpark(*task);
         DestroyChain(std::exchange(task->Root, {}));
         task->Removed = true;
     }
@@ -177,6 +179,9 @@ bool RoutineWorker::Stop(std::string_view key) {
 }
 
 void RoutineWorker::RunPhase(Phase phase) {
+    if (Waiting(phase) == 0) {
+        return; // no routine waits for this phase: the pass would resume none
+    }
     PassScope scope(*this);
     const uint64_t ticketLimit = _nextTicket; // waits begun during this pass wait for the next one
     const int64_t frame = FrameCount();
@@ -234,7 +239,7 @@ bool RoutineWorker::IsDue(Task& task, Phase phase, int64_t frame) {
 // final suspend (symmetric transfer) would grow the stack with every nesting level under g++ 12.
 void RoutineWorker::Drive(Task& task, Routine::Handle from) {
     task.Running = true;
-    task.Leaf = {};
+    Unpark(task);
     Routine::Handle current = from;
     for (;;) {
         current.resume();
@@ -264,7 +269,7 @@ void RoutineWorker::Drive(Task& task, Routine::Handle from) {
         }
         promise.Wait.Frame = FrameCount();
         promise.Wait.Ticket = _nextTicket++;
-        task.Leaf = current;
+        Park(task, current);
         break;
     }
     task.Running = false;
@@ -276,7 +281,7 @@ void RoutineWorker::Settle(Task& task) {
         return;
     }
     task.Removed = true;
-    task.Leaf = {};
+    Unpark(task);
     DestroyChain(std::exchange(task.Root, {}));
     if (task.Stopped) {
         return; // Stop freed the key and tells
@@ -284,6 +289,30 @@ void RoutineWorker::Settle(Task& task) {
     _byKey.erase(task.Key);
     if (auto finished = std::exchange(task.Finished, {})) {
         finished(task.Key);
+    }
+}
+
+RoutineWorker::Phase RoutineWorker::PhaseOf(detail::WaitKind kind) {
+    switch (kind) {
+    case detail::WaitKind::FixedStep:
+        return Phase::FixedStep;
+    case detail::WaitKind::EndOfFrame:
+        return Phase::EndOfFrame;
+    default:
+        return Phase::AfterUpdate; // frame, time and condition waits (see IsDue)
+    }
+}
+
+void RoutineWorker::Park(Task& task, Routine::Handle leaf) {
+    task.Leaf = leaf;
+    task.WaitPhase = PhaseOf(leaf.promise().Wait.Kind);
+    ++Waiting(task.WaitPhase);
+}
+
+void RoutineWorker::Unpark(Task& task) {
+    if (task.Leaf) {
+        --Waiting(task.WaitPhase);
+        task.Leaf = {};
     }
 }
 

@@ -54,10 +54,16 @@ private:
     struct Task;
     class PassScope;
     enum class Phase { FixedStep, AfterUpdate, EndOfFrame };
+    static constexpr size_t PHASE_COUNT = 3;
 
     void RunPhase(Phase phase);
     bool IsDue(Task& task, Phase phase, int64_t frame);
     void Drive(Task& task, Routine::Handle from);
+    // Leaf is set by Park and cleared by Unpark only, which keep the count of waits for each phase.
+    void Park(Task& task, Routine::Handle leaf);
+    void Unpark(Task& task);
+    static Phase PhaseOf(detail::WaitKind kind);
+    size_t& Waiting(Phase phase) { return _waiting[static_cast<size_t>(phase)]; }
     void Settle(Task& task);
     void Compact();
     int64_t FrameCount() const;
@@ -67,6 +73,8 @@ private:
     std::vector<Engine::HookId> _hooks;
     uint64_t _nextTicket = 1;
     int _passDepth = 0; // phase passes and Start calls on the stack; _tasks is compacted only at 0
+    // Tasks parked on a wait that the pass of each phase may find due, by phase: a pass with none is skipped.
+    size_t _waiting[PHASE_COUNT] = {};
 };
 
 } // namespace RoutineSystem

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -22,6 +23,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Rebind() {
+    ++_inputs;
     _values.clear();
     _state = -1;
     _time = 0;
@@ -62,7 +64,7 @@ void Animator::Enter(int state, double normalizedTime) {
     const AnimationClip& clip = _controller->States()[state].Clip;
     const auto& events = clip.Events();
     _state = state;
-    ++_entries;
+    ++_inputs;
     if (!clip.IsLooping()) {
         normalizedTime = std::min(normalizedTime, 1.0);
     }
@@ -88,6 +90,21 @@ double Animator::PlaybackRate(const AnimatorController::State& state) const {
         return 0;
     }
     return speed / state.Clip.Length();
+}
+
+double Animator::CurrentRate(const AnimatorController::State& state) {
+    if (_rateAt != _inputs) {
+        _rate = PlaybackRate(state);
+        _rateAt = _inputs;
+    }
+    return _rate;
+}
+
+void Animator::SetSpeed(float speed) {
+    if (std::memcmp(&speed, &_speed, sizeof speed) != 0) {
+        _speed = speed;
+        ++_inputs;
+    }
 }
 
 bool Animator::Holds(const AnimatorController::Transition& transition) const {
@@ -118,6 +135,9 @@ bool Animator::Holds(const AnimatorController::Transition& transition) const {
 }
 
 bool Animator::TakeTransition() {
+    if (_settledAt == _inputs) {
+        return false; // nothing the conditions read changed since none held
+    }
     for (const AnimatorController::Transition& transition : _controller->AnyStateTransitions()) {
         if (transition.To != _state && Holds(transition)) {
             Enter(transition.To, 0);
@@ -130,6 +150,7 @@ bool Animator::TakeTransition() {
             return true;
         }
     }
+    _settledAt = _inputs;
     return false;
 }
 
@@ -149,7 +170,7 @@ void Animator::Advance(float seconds) {
         const auto& events = state.Clip.Events();
         const bool looping = state.Clip.IsLooping();
         const double end = looping ? NEVER : 1.0;
-        const double rate = PlaybackRate(state);
+        const double rate = CurrentRate(state);
         const bool eventAhead = _nextEvent < events.size() && (looping || _nextCycle == 0);
         const double target = eventAhead ? static_cast<double>(_nextCycle) + events[_nextEvent].NormalizedTime : end;
         const double needed = target <= _time ? 0 : (rate > 0 ? (target - _time) / rate : NEVER);
@@ -218,10 +239,20 @@ void Animator::Report(const std::string& problem) const {
     Log::Warning("Animator on '" + GetGameObject().GetName() + "': " + problem);
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-    if (AnimatorValue* slot = Find(name, AnimatorParameterType::Bool)) {
-        *slot = value;
+// A value that differs from the one held, bit for bit, is a change the transitions and the rate must see.
+template <typename T>
+void Animator::Store(std::string_view name, AnimatorParameterType type, T value) {
+    if (AnimatorValue* slot = Find(name, type)) {
+        T& held = std::get<T>(*slot);
+        if (std::memcmp(&held, &value, sizeof value) != 0) {
+            held = value;
+            ++_inputs;
+        }
     }
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    Store(name, AnimatorParameterType::Bool, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -230,9 +261,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (AnimatorValue* slot = Find(name, AnimatorParameterType::Float)) {
-        *slot = value;
-    }
+    Store(name, AnimatorParameterType::Float, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -241,9 +270,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (AnimatorValue* slot = Find(name, AnimatorParameterType::Int)) {
-        *slot = value;
-    }
+    Store(name, AnimatorParameterType::Int, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {

@@ -71,7 +71,7 @@ public:
     float NormalizedTime() const { return static_cast<float>(_time); }
 
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    void SetSpeed(float speed);
     bool KeepStateOnDisable() const { return _keepStateOnDisable; }
     void SetKeepStateOnDisable(bool keep) { _keepStateOnDisable = keep; }
 
@@ -89,6 +89,9 @@ private:
     bool TakeTransition();
     bool Holds(const AnimatorController::Transition& transition) const;
     double PlaybackRate(const AnimatorController::State& state) const; // cycles per second
+    double CurrentRate(const AnimatorController::State& state);        // the kept rate, worked out again on a change
+    template <typename T>
+    void Store(std::string_view name, AnimatorParameterType type, T value);
     void Enter(int state, double normalizedTime);
     void Deliver(const AnimationEvent& event);
     const AnimatorValue* Find(std::string_view name, AnimatorParameterType type) const;
@@ -101,7 +104,13 @@ private:
     double _time = 0;       // normalized time in the current state
     int64_t _nextCycle = 0; // the next event to fire: event _nextEvent of the clip, in cycle _nextCycle
     size_t _nextEvent = 0;
-    uint64_t _entries = 0; // counts state entries, so an advance notices a listener that changed the state
+    // What the transitions and the playback rate are worked out from - the state, the parameter values and the speed -
+    // counted up whenever one of them changes, so that while it stands the transitions found nothing to take and the
+    // rate is the one worked out last.
+    uint64_t _inputs = 1;
+    uint64_t _settledAt = 0; // _inputs when no transition held
+    uint64_t _rateAt = 0;    // _inputs when _rate was worked out
+    double _rate = 0;
     float _speed = 1;
     bool _keepStateOnDisable = false;
     bool _enabledBefore = false;

@@ -27,6 +27,7 @@ VoiceId AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& clip, fl
     system.Track(*this);
     const VoiceId voice = system.NextVoiceId();
     if (IAudioOutput* output = system.Output()) {
+        clip->Samples(); // a clip still to be rendered is rendered here, on the game thread, not in the output's mixing
         output->StartVoice({voice, clip, volume, loop, 0});
     }
     return voice;

@@ -135,8 +135,9 @@ std::shared_ptr<const AudioClip> AudioSynthesizer::Synthesize(const SoundDescrip
         Log::Warning(where + " has no layers; the clip is empty");
     }
 
+    // The layers as they will be rendered: checked and reported now, rendered when the clip's samples are first read.
     struct Planned {
-        const SoundLayer* Layer;
+        SoundLayer Layer; // its start within [0, MAX_SECONDS]
         float Duration;
     };
     std::vector<Planned> planned;
@@ -163,21 +164,24 @@ std::shared_ptr<const AudioClip> AudioSynthesizer::Synthesize(const SoundDescrip
                 continue;
             }
         }
-        planned.push_back({&layer, duration});
+        planned.push_back({layer, duration});
+        planned.back().Layer.Start = start;
         clipSeconds = std::max(clipSeconds, start + duration);
     }
 
-    std::vector<float> samples(static_cast<size_t>(std::lround(clipSeconds * sampleRate)), 0.0f);
+    const size_t count = static_cast<size_t>(std::lround(clipSeconds * sampleRate));
     const float master = Clamp01(description.Volume);
-    for (const Planned& entry : planned) {
-        SoundLayer layer = *entry.Layer;
-        layer.Start = std::min(NonNegative(layer.Start), MAX_SECONDS);
-        RenderLayer(layer, entry.Duration, sampleRate, Clamp01(layer.Volume) * master, samples);
-    }
-    for (float& sample : samples) {
-        sample = std::clamp(sample, -1.0f, 1.0f);
-    }
-    return std::make_shared<const AudioClip>(description.Name, sampleRate, std::move(samples));
+    auto render = [planned = std::move(planned), count, sampleRate, master] {
+        std::vector<float> samples(count, 0.0f);
+        for (const Planned& entry : planned) {
+            RenderLayer(entry.Layer, entry.Duration, sampleRate, Clamp01(entry.Layer.Volume) * master, samples);
+        }
+        for (float& sample : samples) {
+            sample = std::clamp(sample, -1.0f, 1.0f);
+        }
+        return samples;
+    };
+    return std::make_shared<const AudioClip>(description.Name, sampleRate, count, std::move(render));
 }
 
 } // namespace Engine

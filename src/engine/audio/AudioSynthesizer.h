@@ -45,9 +45,10 @@ struct SoundDescription {
 };
 
 // Makes clips from descriptions; the same description always gives the same samples, on every machine that rounds
-// floats the same way. The clip lasts until its last layer ends. Broken descriptions are reported by name and made
-// sound anyway: a bad sample rate becomes the default, a layer without a positive duration or with a bad frequency is
-// left out, volumes and envelope values are clamped, and nothing lasts longer than MAX_SECONDS.
+// floats the same way. The clip lasts until its last layer ends. The description is checked (and reported) at once;
+// the samples are rendered when first read, so a clip no one hears costs no synthesis. Broken descriptions are reported
+// by name and made sound anyway: a bad sample rate becomes the default, a layer without a positive duration or with a
+// bad frequency is left out, volumes and envelope values are clamped, and nothing lasts longer than MAX_SECONDS.
 class AudioSynthesizer {
 public:
     static constexpr float MIN_RAMP = 0.002f;   // seconds

@@ -130,6 +130,66 @@ TEST_F(RoutineWaits, EachWaitResumesAtItsPlaceInTheFrame) {
     }
 }
 
+// Resumes forever, on the waits of kinds in turn, stamping each resume.
+Routine ResumeOnEach(std::vector<Kind> kinds, const Engine::World* world, const PhaseTracker* tracker,
+                     std::vector<Stamp>* stamps) {
+    for (size_t i = 0;; ++i) {
+        switch (kinds[i % kinds.size()]) {
+        case Kind::EndOfFrame:
+            co_await WaitForEndOfFrame();
+            break;
+        case Kind::FixedStep:
+            co_await WaitForFixedStep();
+            break;
+        default:
+            co_await WaitForNextFrame();
+            break;
+        }
+        stamps->push_back({world->GetTime().FrameCount(), tracker->Current});
+    }
+}
+
+// Routines waiting side by side: one keeps resuming at its place in every frame while others waiting for the same
+// place end or are stopped, and another moves from one place to the next.
+TEST_F(RoutineWaits, AWaitingRoutineResumesWhileOthersEndStopOrWaitElsewhere) {
+    struct Case {
+        const char* Label;
+        Kind Wait;
+        const char* Phase;
+    };
+    const Case rows[] = {{"end of frame", Kind::EndOfFrame, "EndOfFrame"},
+                         {"fixed step", Kind::FixedStep, "FixedStep"},
+                         {"next frame", Kind::NextFrame, "AfterUpdate"}};
+    for (const Case& row : rows) {
+        SCOPED_TRACE(row.Label);
+        Engine::World world;
+        PhaseTracker tracker(world);
+        std::vector<Stamp> kept, stopped, ended, moving;
+        RoutineController::StartRoutine("kept", ResumeOnEach({row.Wait}, &world, &tracker, &kept));
+        RoutineController::StartRoutine("stopped", ResumeOnEach({row.Wait}, &world, &tracker, &stopped));
+        RoutineController::StartRoutine("ended", AwaitRepeatedly(row.Wait, 0, 1, &world, &tracker, &ended));
+        RoutineController::StartRoutine(
+            "moving", ResumeOnEach({Kind::EndOfFrame, Kind::FixedStep, Kind::NextFrame}, &world, &tracker, &moving));
+        world.Step(0.02f);
+        RoutineController::StopRoutine("stopped");
+        for (int frame = 2; frame <= 5; ++frame) {
+            world.Step(0.02f);
+        }
+        const std::vector<Stamp> everyFrame = {
+            {1, row.Phase}, {2, row.Phase}, {3, row.Phase}, {4, row.Phase}, {5, row.Phase}};
+        EXPECT_EQ(everyFrame, kept);
+        EXPECT_EQ(1u, stopped.size());
+        EXPECT_EQ(1u, ended.size());
+        // A frame wait parked in a fixed step is for a later frame.
+        const std::vector<Stamp> eachPlaceInTurn = {{1, "EndOfFrame"}, {2, "FixedStep"}, {3, "AfterUpdate"},
+                                                    {3, "EndOfFrame"}, {4, "FixedStep"}, {5, "AfterUpdate"},
+                                                    {5, "EndOfFrame"}};
+        EXPECT_EQ(eachPlaceInTurn, moving);
+        RoutineController::StopRoutine("kept");
+        RoutineController::StopRoutine("moving");
+    }
+}
+
 struct ScaleCase {
     Kind Wait;
     bool Resumes;

@@ -119,6 +119,67 @@ TEST(Animator, ChangingTheSpeedMidClipFreezesAndResumesWhereItWas) {
     EXPECT_EQ(1u, rig.recorder->Events.size());
 }
 
+// Between two frames, whatever the clip's rate or the transitions are made of changes (or changes and changes back);
+// the second frame plays at the rate and in the state they give now.
+struct RateChange {
+    const char* Name;
+    std::function<void(Animator&)> Change;
+    const char* State;
+    float NormalizedTime; // after the second frame of 0.25 s
+};
+
+TEST(Animator, EachFramePlaysAtTheRateAndInTheStateItsInputsGiveNow) {
+    auto controller = std::make_shared<AnimatorController>("Paced");
+    controller->AddFloat("pace", 1)
+        .AddBool("hurry")
+        .AddInt("gear")
+        .AddState("Slow", AnimationClip("Slow", 1), "pace")
+        .AddState("Fast", AnimationClip("Fast", 0.5f), {}, 2)
+        .AddAnyStateTransition("Fast", {AnimatorCondition::When("hurry")})
+        .AddAnyStateTransition("Fast", {AnimatorCondition::Greater("gear", 1)});
+    auto other = std::make_shared<AnimatorController>("Other");
+    other->AddState("Still", AnimationClip("Still", 2));
+
+    const RateChange rows[] = {
+        {"nothing", [](Animator&) {}, "Slow", 0.5f},
+        {"the animator's speed", [](Animator& a) { a.SetSpeed(2); }, "Slow", 0.75f},
+        {"the speed and back",
+         [](Animator& a) {
+             a.SetSpeed(3);
+             a.SetSpeed(1);
+         },
+         "Slow", 0.5f},
+        {"the speed parameter", [](Animator& a) { a.SetFloat("pace", 0.5f); }, "Slow", 0.375f},
+        {"the speed parameter to 0", [](Animator& a) { a.SetFloat("pace", 0); }, "Slow", 0.25f},
+        {"a bool that takes a transition", [](Animator& a) { a.SetBool("hurry", true); }, "Fast", 1},
+        {"a bool and back",
+         [](Animator& a) {
+             a.SetBool("hurry", true);
+             a.SetBool("hurry", false);
+         },
+         "Slow", 0.5f},
+        {"an int that takes a transition", [](Animator& a) { a.SetInteger("gear", 2); }, "Fast", 1},
+        {"an int short of it", [](Animator& a) { a.SetInteger("gear", 1); }, "Slow", 0.5f},
+        {"a state played", [](Animator& a) { a.Play("Fast"); }, "Fast", 1},
+        {"parameters rebound",
+         [](Animator& a) {
+             a.SetFloat("pace", 3);
+             a.Rebind();
+         },
+         "Slow", 0.25f},
+        {"another controller", [other](Animator& a) { a.SetController(other); }, "Still", 0.125f},
+    };
+    for (const RateChange& row : rows) {
+        SCOPED_TRACE(row.Name);
+        MinerRig rig(controller);
+        rig.world.Step(0.25f);
+        row.Change(*rig.animator);
+        rig.world.Step(0.25f);
+        EXPECT_EQ(row.State, rig.animator->CurrentStateName());
+        EXPECT_FLOAT_EQ(row.NormalizedTime, rig.animator->NormalizedTime());
+    }
+}
+
 struct TransitionStep {
     bool Walking;
     bool Hitting;

@@ -46,4 +46,50 @@ TEST(AudioClip, SamplesOutsideTheRangeAreClampedWithOneReport) {
               log.Messages(Engine::LogLevel::Warning));
 }
 
+struct RenderCase {
+    const char* Name;
+    std::vector<float> Rendered;
+    std::vector<float> Expected;
+    size_t Warnings;
+};
+
+// A clip made from a renderer knows its length at once and makes its samples once, when they are first read: cut or
+// padded with silence to that length, and repaired as given samples are.
+TEST(AudioClip, ARenderedClipMakesItsSamplesOnceWhenFirstRead) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const RenderCase rows[] = {
+        {"as long as promised", {0.1f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}, 0},
+        {"short", {0.1f}, {0.1f, 0.0f, 0.0f}, 0},
+        {"long", {0.1f, 0.2f, 0.3f, 0.4f}, {0.1f, 0.2f, 0.3f}, 0},
+        {"out of range", {nan, 2.0f, 0.5f}, {0.0f, 1.0f, 0.5f}, 1},
+    };
+    for (const RenderCase& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Engine::CapturingLogSink log;
+        int renders = 0;
+        const AudioClip clip("Made", 1000, 3, [&] {
+            ++renders;
+            return row.Rendered;
+        });
+        EXPECT_EQ(3u, clip.SampleCount());
+        EXPECT_DOUBLE_EQ(0.003, clip.Length());
+        EXPECT_EQ(0, renders);
+        EXPECT_EQ(row.Expected, clip.Samples());
+        EXPECT_EQ(row.Expected, clip.Samples());
+        EXPECT_EQ(1, renders);
+        EXPECT_EQ(row.Warnings, log.Messages(Engine::LogLevel::Warning).size());
+    }
+
+    Engine::CapturingLogSink log;
+    int renders = 0;
+    const AudioClip broken("Broken", 0, 3, [&] {
+        ++renders;
+        return std::vector<float>(3, 0.5f);
+    });
+    EXPECT_EQ(0u, broken.SampleCount());
+    EXPECT_TRUE(broken.Samples().empty());
+    EXPECT_EQ(0, renders);
+    EXPECT_EQ(1u, log.Messages(Engine::LogLevel::Error).size());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/IAudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -31,6 +32,44 @@ struct SourceRig {
         source = &object->AddComponent<AudioSource>(Clip("Beep", 1));
     }
 };
+
+// An output that writes down, for each voice started, how often the clip counted by renders had been rendered.
+struct RenderWatchingOutput final : Engine::IAudioOutput {
+    const int* Renders;
+    std::vector<int> RendersAtStart;
+
+    explicit RenderWatchingOutput(const int* renders) : Renders(renders) {}
+    void StartVoice(Engine::AudioVoice) override { RendersAtStart.push_back(*Renders); }
+    void StopVoice(Engine::VoiceId) override {}
+    void SetVoicePaused(Engine::VoiceId, bool) override {}
+    void SetVoiceVolume(Engine::VoiceId, float) override {}
+};
+
+// A clip still to be rendered plays and keeps time headless without being rendered; for an output the source renders
+// it before handing it over, once, so the output's mixing never renders.
+TEST(AudioSource, RendersAClipOnlyForAnOutput) {
+    int renders = 0;
+    const auto clip = std::make_shared<const AudioClip>("Made", 1000, 500, [&renders] {
+        ++renders;
+        return std::vector<float>(500, 0.1f);
+    });
+    SourceRig rig;
+    rig.source->SetClip(clip);
+    rig.source->Play();
+    rig.source->PlayOneShot(clip);
+    rig.world.Step(0.25f);
+    EXPECT_NEAR(0.25, rig.source->Time(), 1e-6);
+    rig.world.Step(0.5f);
+    EXPECT_FALSE(rig.source->IsPlaying());
+    EXPECT_EQ(0, renders);
+
+    RenderWatchingOutput output(&renders);
+    rig.world.GetSystem<Engine::AudioSystem>().SetOutput(&output);
+    rig.source->Play();
+    rig.source->PlayOneShot(clip);
+    EXPECT_EQ((std::vector<int>{1, 1}), output.RendersAtStart);
+    rig.world.GetSystem<Engine::AudioSystem>().SetOutput(nullptr);
+}
 
 TEST(AudioSource, PositionFollowsRealTimeAndStopsAtTheClipsEnd) {
     SourceRig rig;

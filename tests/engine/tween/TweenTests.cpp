@@ -309,6 +309,50 @@ TEST_F(TweenTest, RotationsPlayingTogetherEachKeepTheirOwnArc) {
     }
 }
 
+// An incremental rotation adds the whole turns of the loops played to each frame's blend: a new loop adds one more
+// turn, and new ends (each loop of an incremental sequence takes the step's start afresh) a turn of their own.
+TEST_F(TweenTest, IncrementalRotationsAddTheTurnOfTheLoopsPlayed) {
+    struct Case {
+        const char* Name;
+        bool Relative;
+        float Degrees;          // about y: the step's end, or its turn when relative
+        int SequenceLoops;      // loops of the sequence around the step (incremental)
+        std::vector<float> Yaw; // every quarter second, from the first frame
+    };
+    const Case cases[] = {
+        {"a relative quarter turn, four loops",
+         true,
+         90,
+         1,
+         {22.5f, 45, 67.5f, 90, 112.5f, 135, 157.5f, 180, 202.5f, 225, 247.5f, 270, 292.5f, 315, 337.5f, 360, 360}},
+        // The sequence's second loop starts at 180 and heads back to 90, the shorter way: its turn runs the other way.
+        {"to a quarter turn, again from where it ended",
+         false,
+         90,
+         2,
+         {22.5f, 45, 67.5f, 90, 112.5f, 135, 157.5f, 180, 157.5f, 135, 112.5f, 90, 67.5f, 45, 22.5f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Transform& turned = world.CreateGameObject(c.Name).GetTransform();
+        const int loops = 4 / c.SequenceLoops;
+        Tween step = Tweens::LocalRotate(turned, Vector3{0, c.Degrees, 0}, 1)
+                         .SetEase(Ease::Linear)
+                         .SetRelative(c.Relative)
+                         .SetLoops(loops, LoopType::Incremental);
+        tweens.CreateSequence().Append(step).SetLoops(c.SequenceLoops, LoopType::Incremental);
+        for (size_t frame = 0; frame < c.Yaw.size(); ++frame) {
+            world.Step(FRAME);
+            SCOPED_TRACE(testing::Message() << "frame " << frame + 1);
+            const Vector3 expected = Quaternion::Euler(0, c.Yaw[frame], 0) * Vector3::Forward();
+            const Vector3 forward = turned.Forward();
+            EXPECT_NEAR(expected.x, forward.x, 1e-4f);
+            EXPECT_NEAR(expected.y, forward.y, 1e-4f);
+            EXPECT_NEAR(expected.z, forward.z, 1e-4f);
+        }
+    }
+}
+
 TEST_F(TweenTest, PauseHoldsTheTweenAndItsDelay) {
     float value = 0;
     Tween tween = Linear(value, 1, 1).SetDelay(0.5f);

@@ -380,6 +380,9 @@ bool TweenCore::Begin() {
 }
 
 int64_t TweenCore::LoopAt(double position) const {
+    if (_loops == 1) {
+        return 0; // the only loop, wherever position falls (what the bound below gives too, without a division)
+    }
     // Worked out in floating point and bounded before it becomes an integer: position / duration may be huge (loops
     // far shorter than a frame) or infinite, and neither converts to an integer.
     const double loops = std::floor(position / _duration);
@@ -590,44 +593,51 @@ Quaternion RepeatedTurn(Quaternion from, Quaternion to, int64_t times) {
     return Quaternion::AngleAxis(static_cast<float>(degrees), axis);
 }
 
-// The arc of the two ends, worked out again only when an end changed.
-class ArcCache {
+// What blending two rotations needs besides the blend fraction, kept for the two ends it was worked out for: the arc
+// between them, and the turn of whole loops an incremental tween adds, for the loop count asked last. Keyed on the
+// ends bit for bit (so a signed zero or a NaN never reuses what other ends gave) and, for the turn, on the loop count;
+// new ends (a tween taking its start values again) drop both.
+class RotationBlend {
 public:
-    const Arc& Between(Quaternion a, Quaternion b) {
-        // Bit for bit, so that a signed zero or a NaN never reuses the arc of other ends.
+    Quaternion Blend(Quaternion a, Quaternion b, float e, int64_t loops) {
+        if (e == 1 && loops == 0) {
+            return b;
+        }
         if (!_known || std::memcmp(&a, &_a, sizeof a) != 0 || std::memcmp(&b, &_b, sizeof b) != 0) {
             _arc = ArcBetween(a, b);
             _a = a;
             _b = b;
             _known = true;
+            _turnKnown = false;
         }
-        return _arc;
+        const Quaternion within = Along(_arc, e);
+        if (loops == 0) {
+            return within;
+        }
+        if (!_turnKnown || _turnLoops != loops) {
+            _turn = RepeatedTurn(a, b, loops);
+            _turnLoops = loops;
+            _turnKnown = true;
+        }
+        return _turn * within;
     }
 
 private:
     Quaternion _a, _b;
     Arc _arc;
     bool _known = false;
+    Quaternion _turn;
+    int64_t _turnLoops = 0;
+    bool _turnKnown = false;
 };
 
-Quaternion Interpolate(Quaternion a, Quaternion b, float e, int64_t loops, ArcCache& arcs) {
-    if (e == 1 && loops == 0) {
-        return b;
-    }
-    const Quaternion within = Along(arcs.Between(a, b), e);
-    return loops == 0 ? within : RepeatedTurn(a, b, loops) * within;
-}
-
-// Rotations keep the arc of their ends between frames; other values blend straight from the ends.
+// Rotations keep what their ends give between frames; other values blend straight from the ends.
 template <typename T>
 struct BlendState {
     T Blend(T a, T b, float e, int64_t loops) { return Interpolate(a, b, e, loops); }
 };
 template <>
-struct BlendState<Quaternion> {
-    ArcCache Arcs;
-    Quaternion Blend(Quaternion a, Quaternion b, float e, int64_t loops) { return Interpolate(a, b, e, loops, Arcs); }
-};
+struct BlendState<Quaternion> : RotationBlend {};
 
 template <typename T>
 class ValueTween final : public TweenCore {
