@@ -331,7 +331,7 @@ void PrefsManager::SetObjectText(std::string_view key, const std::string& json) 
 }
 
 bool PrefsManager::HoldsText(std::string_view key, std::string_view text) {
-    return Store().TypeOf(key) == Engine::PreferenceType::String && Store().GetString(key, "") == text;
+    return Store().HoldsString(key, text);
 }
 
 int32_t PrefsManager::GetInt(std::string_view key, int32_t defaultValue) {

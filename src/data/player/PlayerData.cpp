@@ -15,6 +15,7 @@
 #include "data/stats/IntStat.h"
 #include "data/stats/ObjectStat.h"
 #include "data/stats/TimeSpanStat.h"
+#include "engine/prefs/Preferences.h"
 
 namespace Game::Scripts::Core::Models {
 namespace {
@@ -196,7 +197,19 @@ void PlayerData::SaveAreaBuffState(const Models::AreaBuffState& state) {
 }
 
 Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {
-    return PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
+    if (_upgradeStates && PrefsManager::HoldsText(PrefKeys::UpgradeStateContainer, _upgradeText)) {
+        return *_upgradeStates;
+    }
+    _upgradeStates.reset();
+    Models::UpgradeStateContainer container =
+        PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
+    // Text that does not read is moved away by the getter, so text still under the key is what the container came
+    // from; the fallback of a key holding nothing is not kept.
+    if (Engine::Preferences::Current().TypeOf(PrefKeys::UpgradeStateContainer) == Engine::PreferenceType::String) {
+        _upgradeText = PrefsManager::GetString(PrefKeys::UpgradeStateContainer, "");
+        _upgradeStates = container;
+    }
+    return container;
 }
 void PlayerData::SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) {
     PrefsManager::SetObject(PrefKeys::UpgradeStateContainer, value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +78,11 @@ private:
     PlayerDataSystem::Utils::ListJsonCache<Models::SlotState> _gridText;
     PlayerDataSystem::Utils::ListJsonCache<Models::BreakableInfo> _stoneText;
     PlayerDataSystem::Utils::ListJsonCache<Models::AreaBuffInfo> _areaBuffText;
+    // The upgrade container as last read, beside the exact text it was read from. While the key holds that text a
+    // read is a copy of it; any other text (a new level stored, another writer, damage) is read as it always was, and
+    // kept in its place when it read well.
+    mutable std::string _upgradeText;
+    mutable std::optional<Models::UpgradeStateContainer> _upgradeStates;
 };
 
 } // namespace Game::Scripts::Core::Models
