@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <optional>
+#include <string_view>
 
 #include "data/DateTime.h"
 #include "data/interfaces/IBasePlayerData.h"
@@ -39,6 +41,12 @@ public:
     virtual void SetBreakableStateContainer(const Models::BreakableStateContainer& value) = 0;
     virtual Models::UpgradeStateContainer UpgradeStateContainer() const = 0;
     virtual void SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) = 0;
+    // The state under one id of the stored upgrade container, or none: what UpgradeStateContainer() holds under it.
+    virtual std::optional<Game::Models::UpgradeState> FindUpgradeState(std::string_view id) const {
+        const Models::UpgradeStateContainer container = UpgradeStateContainer();
+        const Game::Models::UpgradeState* state = container.GetUpgradeState(id);
+        return state ? std::optional(*state) : std::nullopt;
+    }
     virtual int32_t TutorialStep() const = 0;
     virtual void SetTutorialStep(int32_t value) = 0;
     virtual Models::AreaBuffStateContainer AreaBuffStateContainer() const = 0;

@@ -196,20 +196,32 @@ void PlayerData::SaveAreaBuffState(const Models::AreaBuffState& state) {
              [this] { (void)AreaBuffStateContainer(); });
 }
 
-Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {
+const Models::UpgradeStateContainer* PlayerData::UpgradeStates() const {
     if (_upgradeStates && PrefsManager::HoldsText(PrefKeys::UpgradeStateContainer, _upgradeText)) {
-        return *_upgradeStates;
+        return &*_upgradeStates;
     }
     _upgradeStates.reset();
     Models::UpgradeStateContainer container =
         PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
     // Text that does not read is moved away by the getter, so text still under the key is what the container came
     // from; the fallback of a key holding nothing is not kept.
-    if (Engine::Preferences::Current().TypeOf(PrefKeys::UpgradeStateContainer) == Engine::PreferenceType::String) {
-        _upgradeText = PrefsManager::GetString(PrefKeys::UpgradeStateContainer, "");
-        _upgradeStates = container;
+    if (Engine::Preferences::Current().TypeOf(PrefKeys::UpgradeStateContainer) != Engine::PreferenceType::String) {
+        return nullptr;
     }
-    return container;
+    _upgradeText = PrefsManager::GetString(PrefKeys::UpgradeStateContainer, "");
+    _upgradeStates = std::move(container);
+    return &*_upgradeStates;
+}
+
+Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {
+    const Models::UpgradeStateContainer* kept = UpgradeStates();
+    return kept ? *kept : Models::UpgradeStateContainer{};
+}
+
+std::optional<Game::Models::UpgradeState> PlayerData::FindUpgradeState(std::string_view id) const {
+    const Models::UpgradeStateContainer* kept = UpgradeStates();
+    const Game::Models::UpgradeState* state = kept ? kept->GetUpgradeState(id) : nullptr;
+    return state ? std::optional(*state) : std::nullopt;
 }
 void PlayerData::SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) {
     PrefsManager::SetObject(PrefKeys::UpgradeStateContainer, value);

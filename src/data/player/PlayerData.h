@@ -55,6 +55,7 @@ public:
     void SetBreakableStateContainer(const Models::BreakableStateContainer& value) override;
     Models::UpgradeStateContainer UpgradeStateContainer() const override;
     void SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) override;
+    std::optional<Game::Models::UpgradeState> FindUpgradeState(std::string_view id) const override;
     int32_t TutorialStep() const override;
     void SetTutorialStep(int32_t value) override;
     Models::AreaBuffStateContainer AreaBuffStateContainer() const override;
@@ -83,6 +84,10 @@ private:
     // kept in its place when it read well.
     mutable std::string _upgradeText;
     mutable std::optional<Models::UpgradeStateContainer> _upgradeStates;
+
+    // The kept upgrade container once it stands for what the key holds (read again first when it does not), or
+    // none when the key holds no container.
+    const Models::UpgradeStateContainer* UpgradeStates() const;
 };
 
 } // namespace Game::Scripts::Core::Models

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -331,9 +332,12 @@ TEST_F(PlayerDataTest, DamagedSavesReadAsNothingSavedAndAreKeptAside) {
 
 TEST_F(PlayerDataTest, UpgradeStatesReadWhatTheKeyHoldsAfterEveryKindOfChange) {
     playerData.Init();
+    // The level read through the container and through the one-id lookup, which must agree.
     const auto levelOf = [this](std::string_view id) {
         const UpgradeStateContainer container = playerData.UpgradeStateContainer();
         const Game::Models::UpgradeState* state = container.GetUpgradeState(id);
+        const std::optional<Game::Models::UpgradeState> found = playerData.FindUpgradeState(id);
+        EXPECT_EQ(state ? std::optional(*state) : std::nullopt, found);
         return state ? state->level : -1;
     };
     const auto stateText = [](int movement) {
