@@ -16,9 +16,9 @@
 namespace Game::Scripts::Core::Interfaces {
 
 // The game's player data as the rest of the game sees it. Each property reads or writes one preference key on every
-// call (Models::PrefKeys); nothing is cached. The containers and the analytics record come back as new objects made
-// from the stored JSON: a change is kept only by assigning the object back, which stores the whole JSON again.
-// Listeners subscribe to a key's stat through the indexer: playerData[PrefKeys::Coin].Changed.
+// call (Models::PrefKeys); nothing answers but what the key holds. The containers and the analytics record come back as
+// new objects made from the stored JSON: a change is kept only by assigning the object back, which stores the whole
+// JSON again. Listeners subscribe to a key's stat through the indexer: playerData[PrefKeys::Coin].Changed.
 class IPlayerData : public virtual PlayerDataSystem::Interfaces::IBasePlayerData {
 public:
     virtual int32_t Level() const = 0;

@@ -12,7 +12,8 @@
 namespace Game::Scripts::Core::Models {
 
 // The player data over the preferences store. It holds no values of its own: every property goes to the store (the
-// level-state saves keep the text they wrote last, only to skip work, never to answer a read). Ten keys have
+// level-state saves keep the text they wrote last, only to skip work, never to answer a read; the upgrade container
+// read last is kept beside its text and answers only while the key holds exactly that text). Ten keys have
 // a registered stat (first-run default and change notification); the three level-state containers have none.
 // Created once by the game scene's installer, which calls Init() once.
 //
