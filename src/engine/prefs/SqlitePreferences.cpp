@@ -11,7 +11,6 @@
 #include <system_error>
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
@@ -156,6 +155,8 @@ struct File {
     sqlite3_file Base;    // its methods are METHODS below
     sqlite3_file* Real;   // the platform's file, in the same allocation, right after this struct
     sqlite3_int64 HeldAt; // where the held header goes; meaningful while Held
+    unsigned char* Frame; // header and page side by side for the one write (sqlite3_malloc'd, freed at Close)
+    int FrameSize;        // bytes Frame holds room for
     bool Held;
     unsigned char Header[FRAME_HEADER_SIZE];
 };
@@ -180,12 +181,20 @@ int Release(sqlite3_file* file) {
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
     File* own = reinterpret_cast<File*>(file);
     if (own->Held && offset == own->HeldAt + FRAME_HEADER_SIZE && amount > 0) {
+        const int size = FRAME_HEADER_SIZE + amount;
+        if (size > own->FrameSize) {
+            void* grown = sqlite3_realloc(own->Frame, size);
+            if (!grown) {
+                return Release(file) == SQLITE_OK ? own->Real->pMethods->xWrite(own->Real, data, amount, offset)
+                                                  : SQLITE_IOERR_WRITE;
+            }
+            own->Frame = static_cast<unsigned char*>(grown);
+            own->FrameSize = size;
+        }
         own->Held = false;
-        thread_local std::vector<unsigned char> frame;
-        frame.resize(static_cast<size_t>(FRAME_HEADER_SIZE + amount));
-        std::memcpy(frame.data(), own->Header, FRAME_HEADER_SIZE);
-        std::memcpy(frame.data() + FRAME_HEADER_SIZE, data, static_cast<size_t>(amount));
-        return own->Real->pMethods->xWrite(own->Real, frame.data(), FRAME_HEADER_SIZE + amount, own->HeldAt);
+        std::memcpy(own->Frame, own->Header, FRAME_HEADER_SIZE);
+        std::memcpy(own->Frame + FRAME_HEADER_SIZE, data, static_cast<size_t>(amount));
+        return own->Real->pMethods->xWrite(own->Real, own->Frame, size, own->HeldAt);
     }
     if (const int released = Release(file); released != SQLITE_OK) {
         return released;
@@ -211,7 +220,11 @@ int Forward(sqlite3_file* file, Args... args) {
 
 int Close(sqlite3_file* file) {
     const int released = Release(file);
-    sqlite3_file* real = RealOf(file);
+    File* own = reinterpret_cast<File*>(file);
+    sqlite3_free(own->Frame);
+    own->Frame = nullptr;
+    own->FrameSize = 0;
+    sqlite3_file* real = own->Real;
     const int closed = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
     return released != SQLITE_OK ? released : closed;
 }
@@ -267,6 +280,8 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     own->Real = reinterpret_cast<sqlite3_file*>(own + 1);
     own->Held = false;
     own->HeldAt = 0;
+    own->Frame = nullptr;
+    own->FrameSize = 0;
     const int opened = g_platform->xOpen(g_platform, name, own->Real, flags, outFlags);
     if (opened == SQLITE_OK && own->Real->pMethods) {
         own->Base.pMethods = &METHODS;
