@@ -331,7 +331,7 @@ void PrefsManager::SetObjectText(std::string_view key, const std::string& json) 
 }
 
 bool PrefsManager::HoldsText(std::string_view key, std::string_view text) {
-    return Store().TypeOf(key) == Engine::PreferenceType::String && Store().GetString(key, "") == text;
+    return Store().HoldsString(key, text);
 }
 
 int32_t PrefsManager::GetInt(std::string_view key, int32_t defaultValue) {
@@ -363,7 +363,12 @@ int64_t PrefsManager::GetLong(std::string_view key, int64_t defaultValue) {
 
 mpz_class PrefsManager::GetBigInt(std::string_view key, const mpz_class& defaultValue) {
     constexpr std::string_view EXPECTED = "a decimal integer";
-    const std::optional<std::string> text = StoredText(key, defaultValue.get_str(10), EXPECTED);
+    // A key holding nothing reads as the default's own text would: the default. Balances are read all the time, so
+    // that text is not made for every read.
+    if (Store().TypeOf(key) == Engine::PreferenceType::None) {
+        return defaultValue;
+    }
+    const std::optional<std::string> text = StoredText(key, std::string(), EXPECTED);
     if (!text) {
         return defaultValue;
     }

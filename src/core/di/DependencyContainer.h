@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "core/di/ServiceRef.h"
 
@@ -81,19 +82,24 @@ private:
         std::type_index Type;
         std::string_view Id;
     };
-    // Orders keys by type, then id; looks up with a string_view id without building a string.
-    struct KeyLess {
+    // Hashes and compares keys by type and id; looks up with a string_view id without building a string. (An ordered
+    // map compared the types' names at every node of the walk, and services are resolved every frame.)
+    struct KeyHash {
+        using is_transparent = void;
+        template <typename K>
+        size_t operator()(const K& key) const {
+            return key.Type.hash_code() ^ (std::hash<std::string_view>{}(key.Id) * 31);
+        }
+    };
+    struct KeyEqual {
         using is_transparent = void;
         template <typename A, typename B>
         bool operator()(const A& a, const B& b) const {
-            if (a.Type != b.Type) {
-                return a.Type < b.Type;
-            }
-            return std::string_view(a.Id) < std::string_view(b.Id);
+            return a.Type == b.Type && std::string_view(a.Id) == std::string_view(b.Id);
         }
     };
 
-    std::map<Key, ServiceRef, KeyLess> _registeredInstances;
+    std::unordered_map<Key, ServiceRef, KeyHash, KeyEqual> _registeredInstances;
 };
 
 } // namespace DependencyInjection

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <gmpxx.h>
+#include <optional>
+#include <string_view>
 
 #include "data/DateTime.h"
 #include "data/interfaces/IBasePlayerData.h"
@@ -14,9 +16,9 @@
 namespace Game::Scripts::Core::Interfaces {
 
 // The game's player data as the rest of the game sees it. Each property reads or writes one preference key on every
-// call (Models::PrefKeys); nothing is cached. The containers and the analytics record come back as new objects made
-// from the stored JSON: a change is kept only by assigning the object back, which stores the whole JSON again.
-// Listeners subscribe to a key's stat through the indexer: playerData[PrefKeys::Coin].Changed.
+// call (Models::PrefKeys); nothing answers but what the key holds. The containers and the analytics record come back as
+// new objects made from the stored JSON: a change is kept only by assigning the object back, which stores the whole
+// JSON again. Listeners subscribe to a key's stat through the indexer: playerData[PrefKeys::Coin].Changed.
 class IPlayerData : public virtual PlayerDataSystem::Interfaces::IBasePlayerData {
 public:
     virtual int32_t Level() const = 0;
@@ -39,6 +41,12 @@ public:
     virtual void SetBreakableStateContainer(const Models::BreakableStateContainer& value) = 0;
     virtual Models::UpgradeStateContainer UpgradeStateContainer() const = 0;
     virtual void SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) = 0;
+    // The state under one id of the stored upgrade container, or none: what UpgradeStateContainer() holds under it.
+    virtual std::optional<Game::Models::UpgradeState> FindUpgradeState(std::string_view id) const {
+        const Models::UpgradeStateContainer container = UpgradeStateContainer();
+        const Game::Models::UpgradeState* state = container.GetUpgradeState(id);
+        return state ? std::optional(*state) : std::nullopt;
+    }
     virtual int32_t TutorialStep() const = 0;
     virtual void SetTutorialStep(int32_t value) = 0;
     virtual Models::AreaBuffStateContainer AreaBuffStateContainer() const = 0;

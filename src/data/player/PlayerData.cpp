@@ -15,6 +15,7 @@
 #include "data/stats/IntStat.h"
 #include "data/stats/ObjectStat.h"
 #include "data/stats/TimeSpanStat.h"
+#include "engine/prefs/Preferences.h"
 
 namespace Game::Scripts::Core::Models {
 namespace {
@@ -195,8 +196,32 @@ void PlayerData::SaveAreaBuffState(const Models::AreaBuffState& state) {
              [this] { (void)AreaBuffStateContainer(); });
 }
 
+const Models::UpgradeStateContainer* PlayerData::UpgradeStates() const {
+    if (_upgradeStates && PrefsManager::HoldsText(PrefKeys::UpgradeStateContainer, _upgradeText)) {
+        return &*_upgradeStates;
+    }
+    _upgradeStates.reset();
+    Models::UpgradeStateContainer container =
+        PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
+    // Text that does not read is moved away by the getter, so text still under the key is what the container came
+    // from; the fallback of a key holding nothing is not kept.
+    if (Engine::Preferences::Current().TypeOf(PrefKeys::UpgradeStateContainer) != Engine::PreferenceType::String) {
+        return nullptr;
+    }
+    _upgradeText = PrefsManager::GetString(PrefKeys::UpgradeStateContainer, "");
+    _upgradeStates = std::move(container);
+    return &*_upgradeStates;
+}
+
 Models::UpgradeStateContainer PlayerData::UpgradeStateContainer() const {
-    return PrefsManager::GetObject<Models::UpgradeStateContainer>(PrefKeys::UpgradeStateContainer);
+    const Models::UpgradeStateContainer* kept = UpgradeStates();
+    return kept ? *kept : Models::UpgradeStateContainer{};
+}
+
+std::optional<Game::Models::UpgradeState> PlayerData::FindUpgradeState(std::string_view id) const {
+    const Models::UpgradeStateContainer* kept = UpgradeStates();
+    const Game::Models::UpgradeState* state = kept ? kept->GetUpgradeState(id) : nullptr;
+    return state ? std::optional(*state) : std::nullopt;
 }
 void PlayerData::SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) {
     PrefsManager::SetObject(PrefKeys::UpgradeStateContainer, value);

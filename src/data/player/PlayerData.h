@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +12,8 @@
 namespace Game::Scripts::Core::Models {
 
 // The player data over the preferences store. It holds no values of its own: every property goes to the store (the
-// level-state saves keep the text they wrote last, only to skip work, never to answer a read). Ten keys have
+// level-state saves keep the text they wrote last, only to skip work, never to answer a read; the upgrade container
+// read last is kept beside its text and answers only while the key holds exactly that text). Ten keys have
 // a registered stat (first-run default and change notification); the three level-state containers have none.
 // Created once by the game scene's installer, which calls Init() once.
 //
@@ -53,6 +56,7 @@ public:
     void SetBreakableStateContainer(const Models::BreakableStateContainer& value) override;
     Models::UpgradeStateContainer UpgradeStateContainer() const override;
     void SetUpgradeStateContainer(const Models::UpgradeStateContainer& value) override;
+    std::optional<Game::Models::UpgradeState> FindUpgradeState(std::string_view id) const override;
     int32_t TutorialStep() const override;
     void SetTutorialStep(int32_t value) override;
     Models::AreaBuffStateContainer AreaBuffStateContainer() const override;
@@ -76,6 +80,15 @@ private:
     PlayerDataSystem::Utils::ListJsonCache<Models::SlotState> _gridText;
     PlayerDataSystem::Utils::ListJsonCache<Models::BreakableInfo> _stoneText;
     PlayerDataSystem::Utils::ListJsonCache<Models::AreaBuffInfo> _areaBuffText;
+    // The upgrade container as last read, beside the exact text it was read from. While the key holds that text a
+    // read is a copy of it; any other text (a new level stored, another writer, damage) is read as it always was, and
+    // kept in its place when it read well.
+    mutable std::string _upgradeText;
+    mutable std::optional<Models::UpgradeStateContainer> _upgradeStates;
+
+    // The kept upgrade container once it stands for what the key holds (read again first when it does not), or
+    // none when the key holds no container.
+    const Models::UpgradeStateContainer* UpgradeStates() const;
 };
 
 } // namespace Game::Scripts::Core::Models

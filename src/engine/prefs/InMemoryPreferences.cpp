@@ -33,6 +33,12 @@ PreferenceType InMemoryPreferences::TypeOf(std::string_view key) const {
     return std::holds_alternative<float>(*value) ? PreferenceType::Float : PreferenceType::String;
 }
 
+bool InMemoryPreferences::HoldsString(std::string_view key, std::string_view text) const {
+    const PreferenceValue* value = Find(key);
+    const std::string* stored = value ? std::get_if<std::string>(value) : nullptr;
+    return stored && *stored == text;
+}
+
 bool InMemoryPreferences::StoreInt(std::string_view key, int32_t value) {
     auto it = _values.find(key);
     if (it == _values.end()) {

@@ -34,6 +34,7 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback = "") const override;
     bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
     PreferenceType TypeOf(std::string_view key) const override;
+    bool HoldsString(std::string_view key, std::string_view text) const override;
     void DeleteKey(std::string_view key) override { Remove(key); }
     void DeleteAll() override { _values.clear(); }
     void Flush(FlushReason) override {}

@@ -35,6 +35,10 @@ PreferenceType Preferences::TypeOf(std::string_view key) const {
     return PreferenceType::Float;
 }
 
+bool Preferences::HoldsString(std::string_view key, std::string_view text) const {
+    return TypeOf(key) == PreferenceType::String && GetString(key, "") == text;
+}
+
 std::vector<std::string> Preferences::Keys() const {
     throw PreferencesError("This preferences store cannot list its keys");
 }

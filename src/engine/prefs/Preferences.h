@@ -30,6 +30,9 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     // The type of the value under key. The base finds it through the typed getters; back ends that know it say so.
     virtual PreferenceType TypeOf(std::string_view key) const;
+    // The key holds a string and it is exactly text. The base reads it through GetString; back ends that hold their
+    // values compare in place, without a copy.
+    virtual bool HoldsString(std::string_view key, std::string_view text) const;
     // Every key the store holds, in no particular order: how a whole save is copied out. Throws PreferencesError
     // for a store that cannot list its keys (the base), rather than passing for an empty one.
     virtual std::vector<std::string> Keys() const;

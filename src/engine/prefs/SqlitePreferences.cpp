@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -140,14 +141,180 @@ size_t LoadValues(sqlite3* db, InMemoryPreferences& values) {
     return skipped;
 }
 
+// The platform's VFS with one change, for the write-ahead journal: SQLite writes each journal frame as two calls, its
+// 24-byte header and then its page at the very next offset, and this VFS hands the two to the file as one write. The
+// header is held back only until the next call on the journal file (any call writes it first), which within a commit
+// is its page, so the bytes, their order and what a commit leaves on disk are the platform's own; a kill between the
+// two calls falls inside a commit that has not finished, as before. Files other than journals are the platform's.
+namespace wal {
+
+constexpr int FRAME_HEADER_SIZE = 24;
+constexpr const char* VFS_NAME = "glimmet-wal";
+
+struct File {
+    sqlite3_file Base;    // its methods are METHODS below
+    sqlite3_file* Real;   // the platform's file, in the same allocation, right after this struct
+    sqlite3_int64 HeldAt; // where the held header goes; meaningful while Held
+    unsigned char* Frame; // header and page side by side for the one write (sqlite3_malloc'd, freed at Close)
+    int FrameSize;        // bytes Frame holds room for
+    bool Held;
+    unsigned char Header[FRAME_HEADER_SIZE];
+};
+static_assert(sizeof(File) % 8 == 0, "the platform's file that follows must stay 8-byte aligned");
+
+sqlite3_vfs* g_platform = nullptr;
+
+sqlite3_file* RealOf(sqlite3_file* file) {
+    return reinterpret_cast<File*>(file)->Real;
+}
+
+// Writes a held header on its own: something other than its page comes next.
+int Release(sqlite3_file* file) {
+    File* own = reinterpret_cast<File*>(file);
+    if (!own->Held) {
+        return SQLITE_OK;
+    }
+    own->Held = false;
+    return own->Real->pMethods->xWrite(own->Real, own->Header, FRAME_HEADER_SIZE, own->HeldAt);
+}
+
+int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    File* own = reinterpret_cast<File*>(file);
+    if (own->Held && offset == own->HeldAt + FRAME_HEADER_SIZE && amount > 0) {
+        const int size = FRAME_HEADER_SIZE + amount;
+        if (size > own->FrameSize) {
+            void* grown = sqlite3_realloc(own->Frame, size);
+            if (!grown) {
+                return Release(file) == SQLITE_OK ? own->Real->pMethods->xWrite(own->Real, data, amount, offset)
+                                                  : SQLITE_IOERR_WRITE;
+            }
+            own->Frame = static_cast<unsigned char*>(grown);
+            own->FrameSize = size;
+        }
+        own->Held = false;
+        std::memcpy(own->Frame, own->Header, FRAME_HEADER_SIZE);
+        std::memcpy(own->Frame + FRAME_HEADER_SIZE, data, static_cast<size_t>(amount));
+        return own->Real->pMethods->xWrite(own->Real, own->Frame, size, own->HeldAt);
+    }
+    if (const int released = Release(file); released != SQLITE_OK) {
+        return released;
+    }
+    if (amount == FRAME_HEADER_SIZE) {
+        std::memcpy(own->Header, data, FRAME_HEADER_SIZE);
+        own->HeldAt = offset;
+        own->Held = true;
+        return SQLITE_OK;
+    }
+    return own->Real->pMethods->xWrite(own->Real, data, amount, offset);
+}
+
+// Every other call writes a held header first, then is the platform's.
+template <auto Method, typename... Args>
+int Forward(sqlite3_file* file, Args... args) {
+    if (const int released = Release(file); released != SQLITE_OK) {
+        return released;
+    }
+    sqlite3_file* real = RealOf(file);
+    return (real->pMethods->*Method)(real, args...);
+}
+
+int Close(sqlite3_file* file) {
+    const int released = Release(file);
+    File* own = reinterpret_cast<File*>(file);
+    sqlite3_free(own->Frame);
+    own->Frame = nullptr;
+    own->FrameSize = 0;
+    sqlite3_file* real = own->Real;
+    const int closed = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+    return released != SQLITE_OK ? released : closed;
+}
+
+int SectorSize(sqlite3_file* file) {
+    sqlite3_file* real = RealOf(file);
+    return real->pMethods->xSectorSize(real);
+}
+
+int DeviceCharacteristics(sqlite3_file* file) {
+    sqlite3_file* real = RealOf(file);
+    return real->pMethods->xDeviceCharacteristics(real);
+}
+
+int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
+    sqlite3_file* real = RealOf(file);
+    return real->pMethods->xShmMap(real, region, size, extend, memory);
+}
+
+void ShmBarrier(sqlite3_file* file) {
+    sqlite3_file* real = RealOf(file);
+    real->pMethods->xShmBarrier(real);
+}
+
+const sqlite3_io_methods METHODS = {
+    3,
+    Close,
+    Forward<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    Write,
+    Forward<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    Forward<&sqlite3_io_methods::xSync, int>,
+    Forward<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    Forward<&sqlite3_io_methods::xLock, int>,
+    Forward<&sqlite3_io_methods::xUnlock, int>,
+    Forward<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    Forward<&sqlite3_io_methods::xFileControl, int, void*>,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    Forward<&sqlite3_io_methods::xShmLock, int, int, int>,
+    ShmBarrier,
+    Forward<&sqlite3_io_methods::xShmUnmap, int>,
+    Forward<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+    Forward<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
+};
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (!(flags & SQLITE_OPEN_WAL)) {
+        return g_platform->xOpen(g_platform, name, file, flags, outFlags);
+    }
+    File* own = reinterpret_cast<File*>(file);
+    own->Base.pMethods = nullptr;
+    own->Real = reinterpret_cast<sqlite3_file*>(own + 1);
+    own->Held = false;
+    own->HeldAt = 0;
+    own->Frame = nullptr;
+    own->FrameSize = 0;
+    const int opened = g_platform->xOpen(g_platform, name, own->Real, flags, outFlags);
+    if (opened == SQLITE_OK && own->Real->pMethods) {
+        own->Base.pMethods = &METHODS;
+    } else if (own->Real->pMethods) {
+        own->Real->pMethods->xClose(own->Real);
+    }
+    return opened;
+}
+
+// The VFS's name, registered once for the process the first time a store opens.
+const char* Name() {
+    static const bool registered = [] {
+        g_platform = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs vfs = *g_platform; // the platform's own calls, but for opening files
+        vfs.zName = VFS_NAME;
+        vfs.pNext = nullptr;
+        vfs.szOsFile = static_cast<int>(sizeof(File)) + g_platform->szOsFile;
+        vfs.xOpen = Open;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? VFS_NAME : nullptr;
+}
+
+} // namespace wal
+
 // Opens file and checks that it is a sound store of ours (an empty or new file becomes one), then loads it into
 // values. Throws StoreFailure, with the file and its journal left untouched, when it is not.
 std::unique_ptr<detail::SqliteStore> OpenStore(const std::filesystem::path& file, InMemoryPreferences& values,
                                                size_t& skipped, bool* created = nullptr) {
     auto store = std::make_unique<detail::SqliteStore>();
     sqlite3* db = nullptr;
-    const int opened =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(file.c_str(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, wal::Name());
     store->Db.reset(db);
     if (opened != SQLITE_OK) {
         Fail(db);

@@ -71,6 +71,9 @@ public:
     }
     bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
     PreferenceType TypeOf(std::string_view key) const override { return _values.TypeOf(key); }
+    bool HoldsString(std::string_view key, std::string_view text) const override {
+        return _values.HoldsString(key, text);
+    }
     std::vector<std::string> Keys() const override { return _values.Keys(); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;

@@ -40,7 +40,51 @@ void CollectFrom(const GameObject& object, const LayoutFrame& frame, float alpha
     }
 }
 
+// CollectFrom's list read from its back: the children from the last, each subtree before the object's own graphics
+// (from the last component), stopping at the first graphic that takes the pointer at screen.
+Graphic* RaycastFrom(const GameObject& object, const LayoutFrame& frame, bool blocksRaycasts, Vector2 screen) {
+    // GetComponent keeps its answers, and finds every component that can count here (those marked for destroy are
+    // not active), so objects without groups or graphics are passed over without a cast per component.
+    const auto& components = object.Components();
+    if (object.GetComponent<CanvasGroup>()) {
+        for (const auto& component : components) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (group && group->IsActiveAndEnabled()) {
+                blocksRaycasts = blocksRaycasts && group->BlocksRaycasts();
+            }
+        }
+    }
+    if (!blocksRaycasts) {
+        return nullptr; // nor does anything below it block them
+    }
+    const Transform& transform = object.GetTransform();
+    for (size_t i = transform.ChildCount(); i-- > 0;) {
+        const GameObject& child = transform.GetChild(i).GetGameObject();
+        if (!child.ActiveInHierarchy() || child.GetComponent<Canvas>()) {
+            continue;
+        }
+        const RectTransform* rect = child.GetComponent<RectTransform>();
+        if (Graphic* hit = RaycastFrom(child, rect ? rect->LayoutIn(frame) : frame, blocksRaycasts, screen)) {
+            return hit;
+        }
+    }
+    if (!object.GetComponent<Graphic>() || !frame.Quad().Contains(screen)) {
+        return nullptr; // the object's graphics all lie in its frame
+    }
+    for (auto component = components.rbegin(); component != components.rend(); ++component) {
+        auto* graphic = dynamic_cast<Graphic*>(component->get());
+        if (graphic && graphic->IsActiveAndEnabled() && graphic->RaycastTarget()) {
+            return graphic;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+Graphic* Canvas::RaycastTopmost(Vector2 screen) const {
+    return IsActiveAndEnabled() ? RaycastFrom(GetGameObject(), RootFrame(), true, screen) : nullptr;
+}
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     _match = std::isnan(match) ? 0.5f : std::clamp(match, 0.0f, 1.0f);

@@ -48,6 +48,10 @@ public:
     // each object's graphics (in component order) before its children, children in sibling order. Later entries
     // draw over earlier ones, so hit tests read the list from the back.
     std::vector<GraphicVisit> CollectGraphics() const;
+    // The entry of CollectGraphics nearest its back that blocks raycasts, is a raycast target and whose frame holds
+    // the screen point, or none: the graphic a pointer there meets first. Walks the tree from its last-drawn end and
+    // stops at the hit, without building the list.
+    Graphic* RaycastTopmost(Vector2 screen) const;
 
 protected:
     void OnEnable() override;

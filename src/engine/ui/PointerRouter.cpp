@@ -24,11 +24,8 @@ Graphic* PointerRouter::Raycast(Vector2 screen) const {
     }
     const std::vector<Canvas*> canvases = registry->Canvases();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        const std::vector<GraphicVisit> visits = (*canvas)->CollectGraphics();
-        for (auto visit = visits.rbegin(); visit != visits.rend(); ++visit) {
-            if (visit->BlocksRaycasts && visit->Target->RaycastTarget() && visit->Frame.Quad().Contains(screen)) {
-                return visit->Target;
-            }
+        if (Graphic* hit = (*canvas)->RaycastTopmost(screen)) {
+            return hit;
         }
     }
     return nullptr;

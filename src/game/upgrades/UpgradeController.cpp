@@ -90,11 +90,7 @@ const Models::UpgradeDataContainer& UpgradeController::Table() const {
 }
 
 std::optional<UpgradeState> UpgradeController::GetUpgradeState(std::string_view id) const {
-    const Scripts::Core::Models::UpgradeStateContainer container = PlayerData().UpgradeStateContainer();
-    if (const UpgradeState* state = container.GetUpgradeState(id)) {
-        return *state;
-    }
-    return std::nullopt;
+    return PlayerData().FindUpgradeState(id);
 }
 
 bool UpgradeController::IsMaxLevel(std::string_view id) const {

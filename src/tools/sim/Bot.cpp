@@ -32,36 +32,45 @@
 
 namespace Game::Sim {
 
-namespace {
-
-struct Board {
-    std::vector<Entities::IGridSlot*> lanes; // lane slots
-    std::vector<Entities::IGridSlot*> grid;  // ordinary slots that are not locked
+// A slot as a decision sees it.
+struct Place {
+    Entities::IGridSlot* slot = nullptr;
+    bool occupied = false;
+    int level = 0; // of the character on it; 0 for none
 };
 
-Board BoardOf(const Controllers::LevelController& level) {
-    Board board;
-    for (Entities::IGridSlot* slot : level.GridSlots()) {
-        if (slot->IsLaneGrid()) {
-            board.lanes.push_back(slot);
-        } else if (slot->IsAvailable()) {
-            board.grid.push_back(slot);
-        }
-    }
-    return board;
-}
+// The level's slots at the moment of a decision. Nothing changes while the bot only looks, so a decision reads the
+// board once; whatever acts (a drag, a purchase, an upgrade) ends the decision.
+struct Board {
+    std::vector<Place> lanes; // lane slots
+    std::vector<Place> grid;  // ordinary slots that are not locked
+};
+
+namespace {
 
 int LevelOf(const Entities::IGridSlot* slot) {
     const Entities::IGridItem* item = slot->GridItem();
     return item ? item->Level() : 0;
 }
 
+Board BoardOf(const Controllers::LevelController& level) {
+    Board board;
+    for (Entities::IGridSlot* slot : level.GridSlots()) {
+        const bool lane = slot->IsLaneGrid();
+        if (!lane && !slot->IsAvailable()) {
+            continue;
+        }
+        (lane ? board.lanes : board.grid).push_back({slot, slot->GridItem() != nullptr, LevelOf(slot)});
+    }
+    return board;
+}
+
 // The occupied grid slot with the highest level (the first of equals), or none.
-Entities::IGridSlot* Best(const std::vector<Entities::IGridSlot*>& slots) {
-    Entities::IGridSlot* best = nullptr;
-    for (Entities::IGridSlot* slot : slots) {
-        if (LevelOf(slot) > (best ? LevelOf(best) : 0)) {
-            best = slot;
+const Place* Best(const std::vector<Place>& places) {
+    const Place* best = nullptr;
+    for (const Place& place : places) {
+        if (place.level > (best ? best->level : 0)) {
+            best = &place;
         }
     }
     return best;
@@ -122,19 +131,18 @@ void Bot::Drag(const std::string& from, const std::string& to) {
     }
 }
 
-bool Bot::PlaceOnLanes() {
-    const Board board = BoardOf(_game.Level());
-    for (Entities::IGridSlot* lane : board.lanes) {
-        if (!lane->GridItem()) {
-            if (Entities::IGridSlot* best = Best(board.grid)) {
-                Drag(best->SlotId(), lane->SlotId());
+bool Bot::PlaceOnLanes(const Board& board) {
+    for (const Place& lane : board.lanes) {
+        if (!lane.occupied) {
+            if (const Place* best = Best(board.grid)) {
+                Drag(best->slot->SlotId(), lane.slot->SlotId());
                 return true;
             }
             continue;
         }
-        for (Entities::IGridSlot* slot : board.grid) {
-            if (LevelOf(slot) == LevelOf(lane)) {
-                Drag(slot->SlotId(), lane->SlotId()); // a merge on the lane
+        for (const Place& place : board.grid) {
+            if (place.level == lane.level) {
+                Drag(place.slot->SlotId(), lane.slot->SlotId()); // a merge on the lane
                 return true;
             }
         }
@@ -142,23 +150,22 @@ bool Bot::PlaceOnLanes() {
     return false;
 }
 
-bool Bot::MergeOnGrid() {
-    const Board board = BoardOf(_game.Level());
-    Entities::IGridSlot* keep = nullptr;
-    Entities::IGridSlot* drop = nullptr;
+bool Bot::MergeOnGrid(const Board& board) {
+    const Place* keep = nullptr;
+    const Place* drop = nullptr;
     for (size_t i = 0; i < board.grid.size(); ++i) {
         for (size_t j = i + 1; j < board.grid.size(); ++j) {
-            const int level = LevelOf(board.grid[i]);
-            if (level > 0 && level == LevelOf(board.grid[j]) && (!keep || level > LevelOf(keep))) {
-                keep = board.grid[i];
-                drop = board.grid[j];
+            const int level = board.grid[i].level;
+            if (level > 0 && level == board.grid[j].level && (!keep || level > keep->level)) {
+                keep = &board.grid[i];
+                drop = &board.grid[j];
             }
         }
     }
     if (!keep) {
         return false;
     }
-    Drag(drop->SlotId(), keep->SlotId());
+    Drag(drop->slot->SlotId(), keep->slot->SlotId());
     return true;
 }
 
@@ -234,31 +241,30 @@ bool Bot::BuyCharacter() {
     return true;
 }
 
-bool Bot::PromoteOntoLanes() {
-    const Board board = BoardOf(_game.Level());
-    Entities::IGridSlot* best = Best(board.grid);
+bool Bot::PromoteOntoLanes(const Board& board) {
+    const Place* best = Best(board.grid);
     if (!best) {
         return false;
     }
-    Entities::IGridSlot* weakest = nullptr;
-    for (Entities::IGridSlot* lane : board.lanes) {
-        if (lane->GridItem() && LevelOf(lane) < LevelOf(best) && (!weakest || LevelOf(lane) < LevelOf(weakest))) {
-            weakest = lane;
+    const Place* weakest = nullptr;
+    for (const Place& lane : board.lanes) {
+        if (lane.occupied && lane.level < best->level && (!weakest || lane.level < weakest->level)) {
+            weakest = &lane;
         }
     }
     if (!weakest) {
         return false;
     }
-    for (Entities::IGridSlot* slot : board.grid) {
-        if (!slot->GridItem()) {
-            Drag(weakest->SlotId(), slot->SlotId()); // off the lane; the best goes on at the next decision
+    for (const Place& place : board.grid) {
+        if (!place.occupied) {
+            Drag(weakest->slot->SlotId(), place.slot->SlotId()); // off the lane; the best goes on at the next decision
             return true;
         }
     }
     return false;
 }
 
-bool Bot::FollowTutorial() {
+bool Bot::FollowTutorial(const Board& board) {
     using Controller = UI::TutorialController;
     const int32_t step = _game.PlayerData().TutorialStep();
     const App::GameSceneObjects* scene = _game.Session().GameScene();
@@ -289,7 +295,7 @@ bool Bot::FollowTutorial() {
             return true;
         }
         // Placing and merging: the drag onto the lane the bot makes anyway.
-        PlaceOnLanes();
+        PlaceOnLanes(board);
         return true;
     }
     switch (step) {
@@ -298,7 +304,7 @@ bool Bot::FollowTutorial() {
     case 3:
         return true;
     case 2: // the second miner is bought only when the hint asks for it
-        if (!PlaceOnLanes() && !MergeOnGrid()) {
+        if (!PlaceOnLanes(board) && !MergeOnGrid(board)) {
             BuyUpgrade();
         }
         return true;
@@ -308,13 +314,15 @@ bool Bot::FollowTutorial() {
 }
 
 bool Bot::Act() {
-    if (FollowTutorial()) {
+    const Board board = BoardOf(_game.Level());
+    if (FollowTutorial(board)) {
         return true;
     }
     if (_strategy == Strategy::Thrifty) {
-        return BuyCheapestUpgrade() || PlaceOnLanes() || MergeOnGrid() || BuyCharacter() || PromoteOntoLanes();
+        return BuyCheapestUpgrade() || PlaceOnLanes(board) || MergeOnGrid(board) || BuyCharacter() ||
+               PromoteOntoLanes(board);
     }
-    return PlaceOnLanes() || MergeOnGrid() || BuyCharacter() || BuyUpgrade() || PromoteOntoLanes();
+    return PlaceOnLanes(board) || MergeOnGrid(board) || BuyCharacter() || BuyUpgrade() || PromoteOntoLanes(board);
 }
 
 bool Bot::IsVisiting(double sinceStart) const {

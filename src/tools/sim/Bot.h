@@ -11,6 +11,7 @@
 namespace Game::Sim {
 
 class SimGame;
+struct Board;
 
 // How a bot player spends its attention and its money.
 //
@@ -91,14 +92,15 @@ private:
     bool Act(); // one decision; false when there was nothing to do
     bool IsVisiting(double sinceStart) const;
     // The decision while the tutorial runs; false when the bot plays as it would without it.
-    bool FollowTutorial();
-    bool PlaceOnLanes();
-    bool MergeOnGrid();
+    bool FollowTutorial(const Board& board);
+    // The decisions below each read the board the decision started from and end it when they act.
+    bool PlaceOnLanes(const Board& board);
+    bool MergeOnGrid(const Board& board);
     bool BuyUpgrade();
     bool BuyCheapestUpgrade();
     bool BuyCharacter();
     void Upgrade(std::string_view id); // one level of an affordable upgrade, on the upgrade panel
-    bool PromoteOntoLanes();
+    bool PromoteOntoLanes(const Board& board);
     void Drag(const std::string& from, const std::string& to);
     void Observe(double sinceStart); // the level's figures, before each decision
     void FinishLevel(Level& level);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -326,5 +327,58 @@ TEST_F(PlayerDataTest, DamagedSavesReadAsNothingSavedAndAreKeptAside) {
                   log.Messages(Engine::LogLevel::Error));
         EXPECT_EQ(Stored(row.Text), At(key + ".corrupt"));
         EXPECT_EQ(Stored(Missing{}), At(key));
+    }
+}
+
+TEST_F(PlayerDataTest, UpgradeStatesReadWhatTheKeyHoldsAfterEveryKindOfChange) {
+    playerData.Init();
+    // The level read through the container and through the one-id lookup, which must agree.
+    const auto levelOf = [this](std::string_view id) {
+        const UpgradeStateContainer container = playerData.UpgradeStateContainer();
+        const Game::Models::UpgradeState* state = container.GetUpgradeState(id);
+        const std::optional<Game::Models::UpgradeState> found = playerData.FindUpgradeState(id);
+        EXPECT_EQ(state ? std::optional(*state) : std::nullopt, found);
+        return state ? state->level : -1;
+    };
+    const auto stateText = [](int movement) {
+        return R"({"UpgradeStateDictionary":{"movementSpeed":{"id":"movementSpeed","l":)" + std::to_string(movement) +
+               "}}}";
+    };
+    Engine::InMemoryPreferences other;
+    other.SetString(PrefKeys::UpgradeStateContainer, stateText(6));
+    struct Row {
+        const char* Change;
+        std::function<void()> Make;
+        int Expected; // movementSpeed's level read after the change; -1: no entry
+        size_t Errors;
+    };
+    const Row rows[] = {
+        {"a level stored through the player data",
+         [this] {
+             UpgradeStateContainer container = playerData.UpgradeStateContainer();
+             container.GetUpgradeState("movementSpeed")->level = 2;
+             playerData.SetUpgradeStateContainer(container);
+         },
+         2, 0},
+        {"another writer", [&] { store.SetString(PrefKeys::UpgradeStateContainer, stateText(3)); }, 3, 0},
+        {"text of the same length", [&] { store.SetString(PrefKeys::UpgradeStateContainer, stateText(4)); }, 4, 0},
+        {"the key removed", [&] { store.DeleteKey(PrefKeys::UpgradeStateContainer); }, -1, 0},
+        {"text again", [&] { store.SetString(PrefKeys::UpgradeStateContainer, stateText(5)); }, 5, 0},
+        {"another store", [&] { Engine::Preferences::SetCurrent(&other); }, 6, 0},
+        {"back to the first", [&] { Engine::Preferences::SetCurrent(&store); }, 5, 0},
+        {"damaged text", [&] { store.SetString(PrefKeys::UpgradeStateContainer, R"({"UpgradeStateDictionary":)"); }, -1,
+         1},
+        {"text read before", [&] { store.SetString(PrefKeys::UpgradeStateContainer, stateText(3)); }, 3, 0},
+        {"a number under the key", [&] { store.SetInt(PrefKeys::UpgradeStateContainer, 7); }, -1, 1},
+    };
+    store.SetString(PrefKeys::UpgradeStateContainer, stateText(1));
+    ASSERT_EQ(1, levelOf("movementSpeed"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Change);
+        log.Clear();
+        row.Make();
+        EXPECT_EQ(row.Expected, levelOf("movementSpeed"));
+        EXPECT_EQ(row.Expected, levelOf("movementSpeed")); // a second read agrees with the first
+        EXPECT_EQ(row.Errors, log.Messages(Engine::LogLevel::Error).size());
     }
 }

@@ -204,5 +204,67 @@ TEST(PointerRouter, RaycastReportsTheGraphicThatWouldTakeAPress) {
     EXPECT_EQ(nullptr, router.Raycast(CORNER));
 }
 
+// What a hit test over the draw list finds: its last entry that blocks raycasts, is a target and holds the point.
+const Graphic* LastDrawnTaker(const Canvas& canvas, Vector2 screen) {
+    const std::vector<GraphicVisit> visits = canvas.CollectGraphics();
+    for (auto visit = visits.rbegin(); visit != visits.rend(); ++visit) {
+        if (visit->BlocksRaycasts && visit->Target->RaycastTarget() && visit->Frame.Quad().Contains(screen)) {
+            return visit->Target;
+        }
+    }
+    return nullptr;
+}
+
+TEST(PointerRouter, TheRaycastOfACanvasMeetsTheLastDrawnTakerOfItsDrawList) {
+    struct Extra {
+        const char* Name;
+        void (*Arrange)(RoutingScene&);
+    };
+    std::vector<Extra> rows;
+    for (const TakerCase& row : TAKERS) {
+        rows.push_back({row.Name, row.Arrange});
+    }
+    const Extra extras[] = {
+        {"a group on a parent lets its children's pointers through",
+         [](RoutingScene& s) { s.panel.GetGameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }},
+        {"a child reaching out of its parent, drawn after it",
+         [](RoutingScene& s) {
+             MakeImage(s.badge.GetGameObject(), "Flag",
+                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {150, 90}});
+         }},
+        {"two graphics on one object, the later drawn over the earlier",
+         [](RoutingScene& s) { s.cover.GetGameObject().AddComponent<Image>(); }},
+        {"a canvas below the panel is its own, not the outer one's",
+         [](RoutingScene& s) {
+             GameObject& inner = Testing::MakeElement(s.panel.GetGameObject(), "Inner", FULL_SCREEN);
+             inner.AddComponent<Canvas>();
+             MakeImage(inner, "InnerImage", FULL_SCREEN);
+         }},
+        {"a group and a cover marked for destroy no longer count",
+         [](RoutingScene& s) {
+             CanvasGroup& group = s.panel.GetGameObject().AddComponent<CanvasGroup>();
+             group.SetBlocksRaycasts(false);
+             s.world.Destroy(group);
+             s.world.Destroy(s.cover);
+         }},
+        {"a hidden sibling drawn last",
+         [](RoutingScene& s) {
+             MakeImage(s.canvas.GetGameObject(), "Hidden", FULL_SCREEN).GetGameObject().SetActive(false);
+         }},
+    };
+    rows.insert(rows.end(), std::begin(extras), std::end(extras));
+    for (const Extra& row : rows) {
+        SCOPED_TRACE(row.Name);
+        RoutingScene scene;
+        row.Arrange(scene);
+        for (float x = 10; x < 1080; x += 45) {
+            for (float y = 10; y < 1920; y += 45) {
+                const Vector2 at{x, y};
+                ASSERT_EQ(LastDrawnTaker(scene.canvas, at), scene.canvas.RaycastTopmost(at)) << x << ", " << y;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Engine::UI
