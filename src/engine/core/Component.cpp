@@ -46,7 +46,7 @@ void Component::InvokeStart() {
         return;
     }
     _started = true;
-    GetWorld().TickersChanged();
+    GetWorld().NoteTickers(*this);
     Start();
 }
 

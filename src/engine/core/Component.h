@@ -8,6 +8,7 @@ namespace Engine {
 
 class Collider;
 class GameObject;
+class Scene;
 class Transform;
 class World;
 
@@ -76,6 +77,12 @@ private:
     bool _enableInvoked = false; // OnEnable ran and OnDisable has not balanced it yet
     bool _started = false;
     bool _destroyMarked = false;
+    // Where the frame loop lists it (World::SyncTickers): the scene whose per-frame lists hold it, its object's
+    // arrival there when listed, and which lists (bit i: World hook list i).
+    Scene* _listedIn = nullptr;
+    uint64_t _listedArrival = 0;
+    uint8_t _listedHooks = 0;
+    bool _tickerNoted = false; // waits in World::_tickerChanges
 };
 
 } // namespace Engine

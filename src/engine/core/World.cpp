@@ -183,35 +183,128 @@ void World::RunHooks(FramePhase phase) {
     }
 }
 
-void World::RebuildTickers() {
-    _tickers.clear();
-    constexpr uint8_t ALL_UNUSED =
-        Component::UNUSED_UPDATE | Component::UNUSED_FIXED_UPDATE | Component::UNUSED_LATE_UPDATE;
-    for (const auto& scene : _scenes) {
-        for (const auto& object : scene->_objects) {
-            for (const auto& component : object->_components) {
-                if (component->_started && (component->_unusedHooks & ALL_UNUSED) != ALL_UNUSED) {
-                    _tickers.push_back(component.get());
+void World::ObjectChangedScene(GameObject& object) {
+    for (const auto& component : object._components) {
+        if (component->_started) {
+            NoteTickers(*component);
+        }
+    }
+}
+
+void World::List(Component& component, Scene& scene, uint8_t lists) {
+    const uint64_t arrival = component._gameObject->_arrival;
+    const int id = component.GetInstanceID();
+    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
+        if ((lists & (1u << list)) == 0) {
+            continue;
+        }
+        Scene::TickerList& tickers = scene._tickers[list];
+        std::vector<Scene::Ticker>& items = tickers.Items;
+        if (items.empty() || items.back().Before(arrival, id)) {
+            items.push_back({arrival, id, &component}); // the usual case: the newest object of its scene
+            continue;
+        }
+        const auto at =
+            std::lower_bound(items.begin(), items.end(), std::pair(arrival, id),
+                             [](const Scene::Ticker& t, const auto& key) { return t.Before(key.first, key.second); });
+        if (at->Arrival == arrival && at->ComponentId == id && at->Item == nullptr) {
+            at->Item = &component; // its own hole
+            --tickers.Holes;
+        } else {
+            items.insert(at, {arrival, id, &component});
+        }
+    }
+    component._listedIn = &scene;
+    component._listedArrival = arrival;
+    component._listedHooks |= lists;
+}
+
+void World::Unlist(Component& component, uint8_t lists) {
+    Scene* scene = component._listedIn;
+    lists &= component._listedHooks;
+    if (!scene || lists == 0) {
+        return;
+    }
+    const uint64_t arrival = component._listedArrival;
+    const int id = component.GetInstanceID();
+    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
+        if ((lists & (1u << list)) == 0) {
+            continue;
+        }
+        Scene::TickerList& tickers = scene->_tickers[list];
+        std::vector<Scene::Ticker>& items = tickers.Items;
+        const auto at =
+            std::lower_bound(items.begin(), items.end(), std::pair(arrival, id),
+                             [](const Scene::Ticker& t, const auto& key) { return t.Before(key.first, key.second); });
+        if (at == items.end() || at->Item != &component) {
+            continue;
+        }
+        at->Item = nullptr;
+        ++tickers.Holes;
+        if (tickers.Holes > 16 && tickers.Holes * 2 > items.size()) {
+            std::erase_if(items, [](const Scene::Ticker& t) { return t.Item == nullptr; });
+            tickers.Holes = 0;
+        }
+    }
+    component._listedHooks &= static_cast<uint8_t>(~lists);
+    if (component._listedHooks == 0) {
+        component._listedIn = nullptr;
+    }
+}
+
+void World::SyncTickers() {
+    if (_tickerChanges.empty() || _walkDepth > 0) {
+        return;
+    }
+    // Work on a swapped-out list: nothing here notes more, but keep to the rule that the noted list only grows.
+    _tickerChangesInWork.swap(_tickerChanges);
+    for (const Handle<Component>& handle : _tickerChangesInWork) {
+        Component* component = handle.Get();
+        if (!component) {
+            continue; // destroyed since, and taken out then
+        }
+        component->_tickerNoted = false;
+        const GameObject& owner = *component->_gameObject;
+        Scene* scene = component->_started && !owner._destroyDone ? owner._scene : nullptr;
+        uint8_t wanted = 0;
+        for (uint8_t list = 0; scene && list < HOOK_LIST_COUNT; ++list) {
+            if ((component->_unusedHooks & HOOK_LIST_UNUSED_BIT[list]) == 0) {
+                wanted |= static_cast<uint8_t>(1u << list);
+            }
+        }
+        if (component->_listedHooks != 0 &&
+            (component->_listedIn != scene || component->_listedArrival != owner._arrival)) {
+            UnlistAll(*component); // its place in the order changed
+        }
+        Unlist(*component, static_cast<uint8_t>(component->_listedHooks & ~wanted));
+        if (const uint8_t missing = wanted & static_cast<uint8_t>(~component->_listedHooks); missing != 0) {
+            List(*component, *scene, missing);
+        }
+    }
+    _tickerChangesInWork.clear();
+}
+
+template <typename Call>
+void World::ForEachActiveComponent(HookList list, Call&& call) {
+    SyncTickers();
+    const uint8_t hookBit = HOOK_LIST_UNUSED_BIT[list];
+    ++_walkDepth;
+    // Nothing is freed, and the lists do not change, before the walk ends; a scene made during it has no lists yet.
+    const size_t sceneCount = _scenes.size();
+    for (size_t s = 0; s < sceneCount; ++s) {
+        const std::vector<Scene::Ticker>& items = _scenes[s]->_tickers[list].Items;
+        const size_t count = items.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* component = items[i].Item;
+            if (component && (component->_unusedHooks & hookBit) == 0 && component->IsActiveAndEnabled()) {
+                call(*component);
+                if ((component->_unusedHooks & hookBit) != 0) {
+                    NoteTickers(*component); // not overridden after all: leaves this list at the next walk
                 }
             }
         }
     }
-    _tickersDirty = false;
-}
-
-template <typename Call>
-void World::ForEachActiveComponent(uint8_t hookBit, Call&& call) {
-    if (_tickersDirty) {
-        RebuildTickers();
-    }
-    // Components started during this walk join at the next rebuild; nothing is freed before the end of the frame.
-    const size_t count = _tickers.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component& component = *_tickers[i];
-        if ((component._unusedHooks & hookBit) == 0 && component.IsActiveAndEnabled()) {
-            call(component);
-        }
-    }
+    --_walkDepth;
 }
 
 void World::RunStarts() {
@@ -225,7 +318,7 @@ void World::RunStarts() {
 }
 
 void World::RunFixedStep() {
-    ForEachActiveComponent(Component::UNUSED_FIXED_UPDATE, [](Component& c) { c.FixedUpdate(); });
+    ForEachActiveComponent(FIXED_UPDATE_LIST, [](Component& c) { c.FixedUpdate(); });
     _physics->RunTriggerContacts();
     RunHooks(FramePhase::FixedStep);
 }
@@ -260,7 +353,7 @@ void World::Step(float realSeconds) {
 
     // 3. Start, then Update.
     RunStarts();
-    ForEachActiveComponent(Component::UNUSED_UPDATE, [](Component& c) { c.Update(); });
+    ForEachActiveComponent(UPDATE_LIST, [](Component& c) { c.Update(); });
 
     // 4.-5. Routines, animators, tweens.
     RunHooks(FramePhase::AfterUpdate);
@@ -268,7 +361,7 @@ void World::Step(float realSeconds) {
     RunHooks(FramePhase::Tweens);
 
     // 6. LateUpdate and drawing.
-    ForEachActiveComponent(Component::UNUSED_LATE_UPDATE, [](Component& c) { c.LateUpdate(); });
+    ForEachActiveComponent(LATE_UPDATE_LIST, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::Render);
 
     // 7. End of frame, destroys, write-behind.
@@ -318,9 +411,9 @@ void World::DestroyComponentNow(Component& component) {
     if (component._awakened) {
         component.OnDestroy();
     }
+    UnlistAll(component);
     std::erase_if(owner._components, [&](const auto& c) { return c.get() == &component; });
     owner.ComponentsChanged();
-    _tickersDirty = true;
 }
 
 void World::FlushDestroys() {
@@ -342,15 +435,22 @@ void World::FlushDestroys() {
     }
     if (_destroyedSinceCompaction) {
         for (auto& scene : _scenes) {
-            std::erase_if(scene->_objects, [](const auto& o) { return o->_destroyDone; });
+            scene->RemoveDestroyed();
         }
         _destroyedSinceCompaction = false;
-        _tickersDirty = true;
     }
     if (!_pendingSceneUnload.empty()) {
         for (Scene* scene : _pendingSceneUnload) {
+            // What is still listed there moved out (and waits in the noted list) or goes with the scene unhooked.
+            for (Scene::TickerList& tickers : scene->_tickers) {
+                for (const Scene::Ticker& ticker : tickers.Items) {
+                    if (ticker.Item) {
+                        ticker.Item->_listedIn = nullptr;
+                        ticker.Item->_listedHooks = 0;
+                    }
+                }
+            }
             std::erase_if(_scenes, [scene](const auto& s) { return s.get() == scene; });
-            _tickersDirty = true;
         }
         _pendingSceneUnload.clear();
     }
