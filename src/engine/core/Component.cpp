@@ -35,9 +35,14 @@ void Component::RefreshEnabledState() {
         OnEnable();
         if (!_started) {
             GetWorld().QueueStart(*this);
+        } else {
+            GetWorld().ComponentEnabled(*this);
         }
     } else {
         OnDisable();
+        if (_started) {
+            GetWorld().NoteTickers(*this);
+        }
     }
 }
 

@@ -77,10 +77,10 @@ private:
     bool _enableInvoked = false; // OnEnable ran and OnDisable has not balanced it yet
     bool _started = false;
     bool _destroyMarked = false;
-    // Where the frame loop lists it (World::SyncTickers): the scene whose per-frame lists hold it, its object's
-    // arrival there when listed, and which lists (bit i: World hook list i).
-    Scene* _listedIn = nullptr;
-    uint64_t _listedArrival = 0;
+    // Its place in the frame order as of the last World::SyncTickers (its object's scene and arrival there; none
+    // before its start), and which per-frame lists of that scene hold it (bit i: World hook list i).
+    Scene* _tickerScene = nullptr;
+    uint64_t _tickerArrival = 0;
     uint8_t _listedHooks = 0;
     bool _tickerNoted = false; // waits in World::_tickerChanges
 };

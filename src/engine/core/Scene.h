@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,11 @@ private:
     struct TickerList {
         std::vector<Ticker> Items;
         size_t Holes = 0;
+        // The first item not before (arrival, componentId).
+        std::vector<Ticker>::iterator Find(uint64_t arrival, int componentId) {
+            return std::lower_bound(Items.begin(), Items.end(), arrival,
+                                    [componentId](const Ticker& t, uint64_t a) { return t.Before(a, componentId); });
+        }
     };
 
     void Adopt(std::unique_ptr<GameObject> object);

@@ -191,41 +191,23 @@ void World::ObjectChangedScene(GameObject& object) {
     }
 }
 
-void World::List(Component& component, Scene& scene, uint8_t lists) {
-    const uint64_t arrival = component._gameObject->_arrival;
-    const int id = component.GetInstanceID();
+uint8_t World::WantedLists(const Component& component) {
+    uint8_t wanted = 0;
     for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
-        if ((lists & (1u << list)) == 0) {
-            continue;
-        }
-        Scene::TickerList& tickers = scene._tickers[list];
-        std::vector<Scene::Ticker>& items = tickers.Items;
-        if (items.empty() || items.back().Before(arrival, id)) {
-            items.push_back({arrival, id, &component}); // the usual case: the newest object of its scene
-            continue;
-        }
-        const auto at =
-            std::lower_bound(items.begin(), items.end(), std::pair(arrival, id),
-                             [](const Scene::Ticker& t, const auto& key) { return t.Before(key.first, key.second); });
-        if (at->Arrival == arrival && at->ComponentId == id && at->Item == nullptr) {
-            at->Item = &component; // its own hole
-            --tickers.Holes;
-        } else {
-            items.insert(at, {arrival, id, &component});
+        if ((component._unusedHooks & HOOK_LIST_UNUSED_BIT[list]) == 0) {
+            wanted |= static_cast<uint8_t>(1u << list);
         }
     }
-    component._listedIn = &scene;
-    component._listedArrival = arrival;
-    component._listedHooks |= lists;
+    return wanted;
 }
 
-void World::Unlist(Component& component, uint8_t lists) {
-    Scene* scene = component._listedIn;
-    lists &= component._listedHooks;
+void World::List(Component& component, uint8_t lists) {
+    Scene* scene = component._tickerScene;
+    lists &= static_cast<uint8_t>(~component._listedHooks);
     if (!scene || lists == 0) {
         return;
     }
-    const uint64_t arrival = component._listedArrival;
+    const uint64_t arrival = component._tickerArrival;
     const int id = component.GetInstanceID();
     for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
         if ((lists & (1u << list)) == 0) {
@@ -233,23 +215,59 @@ void World::Unlist(Component& component, uint8_t lists) {
         }
         Scene::TickerList& tickers = scene->_tickers[list];
         std::vector<Scene::Ticker>& items = tickers.Items;
-        const auto at =
-            std::lower_bound(items.begin(), items.end(), std::pair(arrival, id),
-                             [](const Scene::Ticker& t, const auto& key) { return t.Before(key.first, key.second); });
+        size_t at = items.size();
+        if (items.empty() || items.back().Before(arrival, id)) {
+            items.push_back({arrival, id, &component}); // the usual case: the newest object of its scene
+        } else if (auto it = tickers.Find(arrival, id);
+                   it->Arrival == arrival && it->ComponentId == id && it->Item == nullptr) {
+            it->Item = &component; // its own hole
+            --tickers.Holes;
+            continue;
+        } else {
+            at = static_cast<size_t>(it - items.begin());
+            items.insert(it, {arrival, id, &component});
+        }
+        // Listed while this very list is walked (an object activated by an earlier component): it is called in
+        // this pass if it comes after the one being called, as it would have been had it stayed in the list.
+        if (_walk.InScene == scene && _walk.OfList == list) {
+            ++_walk.Count;
+            if (at <= _walk.Index) {
+                ++_walk.Index;
+            }
+        }
+    }
+    component._listedHooks |= lists;
+}
+
+void World::Unlist(Component& component, uint8_t lists) {
+    Scene* scene = component._tickerScene;
+    lists &= component._listedHooks;
+    if (!scene || lists == 0) {
+        return;
+    }
+    const int id = component.GetInstanceID();
+    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
+        if ((lists & (1u << list)) == 0) {
+            continue;
+        }
+        Scene::TickerList& tickers = scene->_tickers[list];
+        std::vector<Scene::Ticker>& items = tickers.Items;
+        const auto at = tickers.Find(component._tickerArrival, id);
         if (at == items.end() || at->Item != &component) {
             continue;
         }
         at->Item = nullptr;
         ++tickers.Holes;
-        if (tickers.Holes > 16 && tickers.Holes * 2 > items.size()) {
+        if (_walkDepth == 0 && tickers.Holes > 16 && tickers.Holes * 2 > items.size()) {
             std::erase_if(items, [](const Scene::Ticker& t) { return t.Item == nullptr; });
             tickers.Holes = 0;
         }
     }
     component._listedHooks &= static_cast<uint8_t>(~lists);
-    if (component._listedHooks == 0) {
-        component._listedIn = nullptr;
-    }
+}
+
+void World::ComponentEnabled(Component& component) {
+    List(component, WantedLists(component));
 }
 
 void World::SyncTickers() {
@@ -266,20 +284,14 @@ void World::SyncTickers() {
         component->_tickerNoted = false;
         const GameObject& owner = *component->_gameObject;
         Scene* scene = component->_started && !owner._destroyDone ? owner._scene : nullptr;
-        uint8_t wanted = 0;
-        for (uint8_t list = 0; scene && list < HOOK_LIST_COUNT; ++list) {
-            if ((component->_unusedHooks & HOOK_LIST_UNUSED_BIT[list]) == 0) {
-                wanted |= static_cast<uint8_t>(1u << list);
-            }
-        }
-        if (component->_listedHooks != 0 &&
-            (component->_listedIn != scene || component->_listedArrival != owner._arrival)) {
+        if (component->_tickerScene != scene || component->_tickerArrival != owner._arrival) {
             UnlistAll(*component); // its place in the order changed
+            component->_tickerScene = scene;
+            component->_tickerArrival = owner._arrival;
         }
+        const uint8_t wanted = scene && component->IsActiveAndEnabled() ? WantedLists(*component) : 0;
         Unlist(*component, static_cast<uint8_t>(component->_listedHooks & ~wanted));
-        if (const uint8_t missing = wanted & static_cast<uint8_t>(~component->_listedHooks); missing != 0) {
-            List(*component, *scene, missing);
-        }
+        List(*component, wanted);
     }
     _tickerChangesInWork.clear();
 }
@@ -289,13 +301,16 @@ void World::ForEachActiveComponent(HookList list, Call&& call) {
     SyncTickers();
     const uint8_t hookBit = HOOK_LIST_UNUSED_BIT[list];
     ++_walkDepth;
-    // Nothing is freed, and the lists do not change, before the walk ends; a scene made during it has no lists yet.
+    const Walk outer = _walk;
+    // Nothing is freed before the walk ends. The lists change only when a component is enabled again (List keeps
+    // _walk in step); a scene made during the walk has no lists yet.
     const size_t sceneCount = _scenes.size();
     for (size_t s = 0; s < sceneCount; ++s) {
-        const std::vector<Scene::Ticker>& items = _scenes[s]->_tickers[list].Items;
-        const size_t count = items.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* component = items[i].Item;
+        Scene& scene = *_scenes[s];
+        const std::vector<Scene::Ticker>& items = scene._tickers[list].Items;
+        _walk = {&scene, list, 0, items.size()};
+        for (; _walk.Index < _walk.Count; ++_walk.Index) {
+            Component* component = items[_walk.Index].Item;
             if (component && (component->_unusedHooks & hookBit) == 0 && component->IsActiveAndEnabled()) {
                 call(*component);
                 if ((component->_unusedHooks & hookBit) != 0) {
@@ -304,6 +319,7 @@ void World::ForEachActiveComponent(HookList list, Call&& call) {
             }
         }
     }
+    _walk = outer;
     --_walkDepth;
 }
 
@@ -445,9 +461,14 @@ void World::FlushDestroys() {
             for (Scene::TickerList& tickers : scene->_tickers) {
                 for (const Scene::Ticker& ticker : tickers.Items) {
                     if (ticker.Item) {
-                        ticker.Item->_listedIn = nullptr;
+                        ticker.Item->_tickerScene = nullptr;
                         ticker.Item->_listedHooks = 0;
                     }
+                }
+            }
+            for (const Handle<Component>& noted : _tickerChanges) {
+                if (Component* component = noted.Get(); component && component->_tickerScene == scene) {
+                    component->_tickerScene = nullptr; // moved out since it was last put in place
                 }
             }
             std::erase_if(_scenes, [scene](const auto& s) { return s.get() == scene; });

@@ -153,8 +153,12 @@ private:
         }
     }
     void ObjectChangedScene(GameObject& object);
+    // A started component became enabled and active: back at once into the lists it wants, at its place as of the
+    // last SyncTickers (a move since then is noted and waits for the next one).
+    void ComponentEnabled(Component& component);
     void SyncTickers();
-    void List(Component& component, Scene& scene, uint8_t lists);
+    static uint8_t WantedLists(const Component& component); // the lists of the hooks not found unused
+    void List(Component& component, uint8_t lists);
     void Unlist(Component& component, uint8_t lists);
     void UnlistAll(Component& component) { Unlist(component, component._listedHooks); }
 
@@ -165,14 +169,22 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes; // persistent scene first
     Scene* _activeScene = nullptr;
     Scene* _persistentScene = nullptr;
-    // The frame passes walk each scene's per-frame lists (Scene::_tickers), which hold the started components in
-    // scene, object and component order. A start, a move to another scene or a hook found unused notes the
-    // component here, and the next walk first puts just those in their places (kept lists do not change while a
-    // walk runs: what starts during a walk joins at the next one). Destroys take components out at once, before
-    // their memory goes.
+    // The frame passes walk each scene's per-frame lists (Scene::_tickers), which hold the started, active and
+    // enabled components in scene, object and component order. A start, a move to another scene, a disable or a
+    // hook found unused notes the component here, and the next walk first puts just those in their places, so what
+    // starts or moves during a walk counts from the next one, as what is disabled leaves then. A component enabled
+    // again goes back at once (it was never out of the order). Destroys take components out before their memory
+    // goes.
     std::vector<Handle<Component>> _tickerChanges;
     std::vector<Handle<Component>> _tickerChangesInWork; // kept for its capacity
     int _walkDepth = 0;
+    struct Walk {
+        Scene* InScene = nullptr; // the scene whose list is being walked; none between walks
+        uint8_t OfList = HOOK_LIST_COUNT;
+        size_t Index = 0; // the item being called
+        size_t Count = 0; // items of the list taking part in this pass
+    };
+    Walk _walk;
     uint64_t _nextArrival = 1;              // numbers objects as they come into a scene (Scene::_arrivals)
     bool _destroyedSinceCompaction = false; // some object's hooks ran and it still waits in its scene's list
     std::vector<Handle<Component>> _pendingStart;

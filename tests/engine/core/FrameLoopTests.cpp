@@ -350,4 +350,39 @@ TEST(FrameLoop, AnObjectMovedDuringUpdateTicksInItsNewPlaceFromTheNextPass) {
     EXPECT_EQ(OrderScene::Frame({"d", "a", "b", "b.1", "c"}), scene.journal);
 }
 
+// An object switched off stays out of the frame passes; switched on again, it ticks in its old place, within the
+// pass that is running when that place is still to come.
+TEST(FrameLoop, AnObjectSwitchedBackOnTicksInItsPlace) {
+    struct Case {
+        const char* Name;
+        char Switcher; // switches the object on in its Update
+        char Switched;
+        Journal Expected; // the frame in which it is switched on
+    };
+    const Case cases[] = {
+        {"switched on by one before it", 'a', 'c', OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"switched on by one after it", 'd', 'b', {"a", "c", "d", "late a", "late b", "late b.1", "late c", "late d"}},
+        {"switched on by the one just after it",
+         'b',
+         'a',
+         {"b", "b.1", "c", "d", "late a", "late b", "late b.1", "late c", "late d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OrderScene scene;
+        scene.world.Step(1.0f / 60);
+        scene.Named(c.Switched).SetActive(false);
+        scene.world.Step(1.0f / 60);
+        scene.world.Step(1.0f / 60);
+        Engine::GameObject& switched = scene.Named(c.Switched);
+        scene.Named(c.Switcher).GetComponent<OrderProbe>()->OnNextUpdate = [&switched] { switched.SetActive(true); };
+        scene.journal.clear();
+        scene.world.Step(1.0f / 60);
+        EXPECT_EQ(c.Expected, scene.journal);
+        scene.journal.clear();
+        scene.world.Step(1.0f / 60);
+        EXPECT_EQ(OrderScene::Frame({"a", "b", "b.1", "c", "d"}), scene.journal);
+    }
+}
+
 } // namespace
