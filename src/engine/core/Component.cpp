@@ -40,9 +40,7 @@ void Component::RefreshEnabledState() {
         }
     } else {
         OnDisable();
-        if (_started) {
-            GetWorld().NoteTickers(*this);
-        }
+        GetWorld().UnlistAll(*this); // out of the per-frame lists at once, also while one is walked
     }
 }
 

@@ -105,8 +105,11 @@ void World::Destroy(GameObject& object) {
     if (object._destroyMarked) {
         return;
     }
-    auto mark = [](GameObject& go) {
+    auto mark = [this](GameObject& go) {
         go._destroyMarked = true;
+        for (const auto& component : go._components) {
+            UnlistAll(*component); // never called again
+        }
         return true;
     };
     object.VisitHierarchy(true, mark);
@@ -123,6 +126,7 @@ void World::Destroy(Component& component) {
         return;
     }
     component._destroyMarked = true;
+    UnlistAll(component);
     component.GetGameObject().ComponentsChanged();
     _pendingComponentDestroy.emplace_back(&component);
 }
@@ -267,7 +271,9 @@ void World::Unlist(Component& component, uint8_t lists) {
 }
 
 void World::ComponentEnabled(Component& component) {
-    List(component, WantedLists(component));
+    if (component.IsActiveAndEnabled()) {
+        List(component, WantedLists(component));
+    }
 }
 
 void World::SyncTickers() {
@@ -311,7 +317,8 @@ void World::ForEachActiveComponent(HookList list, Call&& call) {
         _walk = {&scene, list, 0, items.size()};
         for (; _walk.Index < _walk.Count; ++_walk.Index) {
             Component* component = items[_walk.Index].Item;
-            if (component && (component->_unusedHooks & hookBit) == 0 && component->IsActiveAndEnabled()) {
+            // Listed means active and enabled: what is disabled or marked for destroying leaves at once.
+            if (component && (component->_unusedHooks & hookBit) == 0 && component->_enableInvoked) {
                 call(*component);
                 if ((component->_unusedHooks & hookBit) != 0) {
                     NoteTickers(*component); // not overridden after all: leaves this list at the next walk

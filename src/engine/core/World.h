@@ -170,11 +170,11 @@ private:
     Scene* _activeScene = nullptr;
     Scene* _persistentScene = nullptr;
     // The frame passes walk each scene's per-frame lists (Scene::_tickers), which hold the started, active and
-    // enabled components in scene, object and component order. A start, a move to another scene, a disable or a
-    // hook found unused notes the component here, and the next walk first puts just those in their places, so what
-    // starts or moves during a walk counts from the next one, as what is disabled leaves then. A component enabled
-    // again goes back at once (it was never out of the order). Destroys take components out before their memory
-    // goes.
+    // enabled components in scene, object and component order. A start, a move to another scene or a hook found
+    // unused notes the component here, and the next walk first puts just those in their places, so what starts or
+    // moves during a walk counts from the next one. A component disabled or marked for destroying leaves its lists
+    // at once (its entry is emptied in place, so a walk in progress is not disturbed), and one enabled again goes
+    // back at once, to its place as of the last update of the lists.
     std::vector<Handle<Component>> _tickerChanges;
     std::vector<Handle<Component>> _tickerChangesInWork; // kept for its capacity
     int _walkDepth = 0;

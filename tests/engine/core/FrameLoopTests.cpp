@@ -385,4 +385,49 @@ TEST(FrameLoop, AnObjectSwitchedBackOnTicksInItsPlace) {
     }
 }
 
+// Switched off and on by others within one pass: whether it ticks depends only on whether it is on when its turn
+// comes, and the one destroyed is never called again.
+TEST(FrameLoop, WhatOthersSwitchDuringAPassTicksIfOnWhenItsTurnComes) {
+    using Action = std::function<void(OrderScene&)>;
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<char, Action>> Actions; // run in the Update of the named object
+        Journal Expected;                             // the frame of the actions
+    };
+    auto off = [](char name) { return [name](OrderScene& s) { s.Named(name).SetActive(false); }; };
+    auto on = [](char name) { return [name](OrderScene& s) { s.Named(name).SetActive(true); }; };
+    const Case cases[] = {
+        {"switched off by one before it",
+         {{'a', off('c')}},
+         {"a", "b", "b.1", "d", "late a", "late b", "late b.1", "late d"}},
+        {"switched off and on again before its turn",
+         {{'a', off('c')}, {'b', on('c')}},
+         OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"switched off after its turn and on again",
+         {{'c', off('b')}, {'d', on('b')}},
+         OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"its component switched off and on",
+         {{'a',
+           [](OrderScene& s) {
+               s.Named('c').GetComponent<OrderProbe>()->SetEnabled(false);
+               s.Named('c').GetComponent<OrderProbe>()->SetEnabled(true);
+           }}},
+         OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"destroyed by one before it",
+         {{'a', [](OrderScene& s) { s.world.Destroy(s.Named('d')); }}},
+         {"a", "b", "b.1", "c", "late a", "late b", "late b.1", "late c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OrderScene scene;
+        scene.world.Step(1.0f / 60);
+        for (const auto& [name, action] : c.Actions) {
+            scene.Named(name).GetComponent<OrderProbe>()->OnNextUpdate = [&scene, action] { action(scene); };
+        }
+        scene.journal.clear();
+        scene.world.Step(1.0f / 60);
+        EXPECT_EQ(c.Expected, scene.journal);
+    }
+}
+
 } // namespace
