@@ -85,7 +85,8 @@ private:
     mutable std::vector<std::unique_ptr<GameObject>> _objects;
     mutable std::vector<uint64_t> _arrivals;
     mutable size_t _holes = 0;
-    // Started components wanting FixedUpdate, Update and LateUpdate (World::HookList), each list in frame order.
+    // Started, active and enabled components wanting FixedUpdate, Update and LateUpdate (World::HookList), each list
+    // in frame order.
     TickerList _tickers[3];
 };
 
