@@ -282,11 +282,21 @@ void World::SyncTickers() {
     }
     // Work on a swapped-out list: nothing here notes more, but keep to the rule that the noted list only grows.
     _tickerChangesInWork.swap(_tickerChanges);
+    _tickerSync.clear();
     for (const Handle<Component>& handle : _tickerChangesInWork) {
-        Component* component = handle.Get();
-        if (!component) {
-            continue; // destroyed since, and taken out then
+        if (Component* component = handle.Get()) { // none: destroyed since, and taken out then
+            _tickerSync.push_back(component);
         }
+    }
+    _tickerChangesInWork.clear();
+    // In frame order, so that a level's worth of new components is appended rather than inserted one by one.
+    if (_tickerSync.size() > 1) {
+        std::sort(_tickerSync.begin(), _tickerSync.end(), [](const Component* a, const Component* b) {
+            const uint64_t x = a->_gameObject->_arrival, y = b->_gameObject->_arrival;
+            return x < y || (x == y && a->GetInstanceID() < b->GetInstanceID());
+        });
+    }
+    for (Component* component : _tickerSync) {
         component->_tickerNoted = false;
         const GameObject& owner = *component->_gameObject;
         Scene* scene = component->_started && !owner._destroyDone ? owner._scene : nullptr;
@@ -299,7 +309,6 @@ void World::SyncTickers() {
         Unlist(*component, static_cast<uint8_t>(component->_listedHooks & ~wanted));
         List(*component, wanted);
     }
-    _tickerChangesInWork.clear();
 }
 
 template <typename Call>

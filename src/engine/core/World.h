@@ -177,6 +177,7 @@ private:
     // back at once, to its place as of the last update of the lists.
     std::vector<Handle<Component>> _tickerChanges;
     std::vector<Handle<Component>> _tickerChangesInWork; // kept for its capacity
+    std::vector<Component*> _tickerSync;                 // the live ones of those, in frame order
     int _walkDepth = 0;
     struct Walk {
         Scene* InScene = nullptr; // the scene whose list is being walked; none between walks
