@@ -35,9 +35,12 @@ void Component::RefreshEnabledState() {
         OnEnable();
         if (!_started) {
             GetWorld().QueueStart(*this);
+        } else {
+            GetWorld().ComponentEnabled(*this);
         }
     } else {
         OnDisable();
+        GetWorld().UnlistAll(*this); // out of the per-frame lists at once, also while one is walked
     }
 }
 
@@ -46,7 +49,7 @@ void Component::InvokeStart() {
         return;
     }
     _started = true;
-    GetWorld().TickersChanged();
+    GetWorld().NoteTickers(*this);
     Start();
 }
 

@@ -8,6 +8,7 @@ namespace Engine {
 
 class Collider;
 class GameObject;
+class Scene;
 class Transform;
 class World;
 
@@ -76,6 +77,12 @@ private:
     bool _enableInvoked = false; // OnEnable ran and OnDisable has not balanced it yet
     bool _started = false;
     bool _destroyMarked = false;
+    // Its place in the frame order as of the last World::SyncTickers (its object's scene and arrival there; none
+    // before its start), and which per-frame lists of that scene hold it (bit i: World hook list i).
+    Scene* _tickerScene = nullptr;
+    uint64_t _tickerArrival = 0;
+    uint8_t _listedHooks = 0;
+    bool _tickerNoted = false; // waits in World::_tickerChanges
 };
 
 } // namespace Engine

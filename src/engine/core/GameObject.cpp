@@ -13,6 +13,9 @@ GameObject::GameObject(Scene& scene, std::string name, bool active)
     _transform = transform.get();
     transform->_transform = _transform;
     transform->_world = _world;
+    // A transform has no per-frame hooks: the frame loop need not call it once to find out.
+    transform->_unusedHooks = Component::UNUSED_UPDATE | Component::UNUSED_FIXED_UPDATE |
+                              Component::UNUSED_LATE_UPDATE | Component::UNUSED_TRIGGER_STAY;
     _components.push_back(std::move(transform));
 }
 

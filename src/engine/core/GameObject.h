@@ -146,6 +146,7 @@ private:
     bool _destroyMarked = false; // World::Destroy was called; hooks run and memory goes at the end of the frame
     bool _destroyDone = false;   // its disable and destroy hooks ran; removed at the next compaction
     Scene* _scene;               // owning scene
+    uint64_t _arrival = 0;       // when it came into its scene (World::_nextArrival), which orders the scene's objects
     World* _world;               // its scene's, kept at hand (asked for constantly)
     Transform* _transform;       // first of _components
     std::vector<std::unique_ptr<Component>> _components;

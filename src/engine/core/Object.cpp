@@ -45,6 +45,7 @@ Object::~Object() {
     slot.Live = nullptr;
     ++slot.Generation; // every handle taken before now reads none
     table.Free.push_back(_slot);
+    ++detail::g_objectsFreed;
 }
 
 } // namespace Engine

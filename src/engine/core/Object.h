@@ -19,6 +19,7 @@ struct ObjectSlot {
 // date whenever the table grows, and clears them when the table goes at exit.
 inline const ObjectSlot* g_objectSlots = nullptr;
 inline size_t g_objectSlotCount = 0;
+inline uint64_t g_objectsFreed = 0; // objects whose memory went, over the process
 } // namespace detail
 
 // Base of everything that lives in a scene (scene objects and components). Each gets an instance id, unique for the
@@ -33,6 +34,10 @@ public:
     int GetInstanceID() const { return _instanceId; }
     uint32_t SlotIndex() const { return _slot; }
     uint32_t SlotGeneration() const { return _generation; }
+
+    // Counts the objects whose memory went (the frame loop frees them at the end of a frame). While it stands, every
+    // handle that read as live still does, so a caller may keep what its handles gave since it last looked.
+    static uint64_t FreedCount() { return detail::g_objectsFreed; }
 
     // Looks up a live object by its slot; none once it was destroyed, even if the slot was reused.
     static Object* FromSlot(uint32_t index, uint32_t generation) {

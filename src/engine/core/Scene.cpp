@@ -22,7 +22,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent, bool ac
     }
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), active));
     GameObject& ref = *object;
-    _objects.push_back(std::move(object));
+    Adopt(std::move(object));
     if (parent) {
         ref.GetTransform().SetParent(parent, false); // also works out active-in-hierarchy
     } else {
@@ -34,7 +34,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent, bool ac
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& object : _objects) {
-        if (!object->IsMarkedForDestroy() && object->GetTransform().GetParent() == nullptr) {
+        if (object && !object->IsMarkedForDestroy() && object->GetTransform().GetParent() == nullptr) {
             roots.push_back(object.get());
         }
     }
@@ -43,24 +43,84 @@ std::vector<GameObject*> Scene::RootObjects() const {
 
 GameObject* Scene::Find(std::string_view name) const {
     for (const auto& object : _objects) {
-        if (!object->IsMarkedForDestroy() && object->GetName() == name) {
+        if (object && !object->IsMarkedForDestroy() && object->GetName() == name) {
             return object.get();
         }
     }
     return nullptr;
 }
 
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->_arrival = _world->_nextArrival++;
+    _arrivals.push_back(object->_arrival);
+    _objects.push_back(std::move(object));
+}
+
+size_t Scene::IndexOf(const GameObject& object) const {
+    const auto it = std::lower_bound(_arrivals.begin(), _arrivals.end(), object._arrival);
+    const size_t index = static_cast<size_t>(it - _arrivals.begin());
+    return index < _objects.size() && _objects[index].get() == &object ? index : _objects.size();
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
+    const size_t index = IndexOf(object);
+    if (index == _objects.size()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> released = std::move(_objects[index]);
+    ++_holes;
+    if (_holes * 2 > _objects.size()) {
+        CloseHoles();
+    }
+    return released;
+}
+
+void Scene::CloseHoles() const {
+    if (_holes == 0) {
+        return;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        if (_objects[i]) {
+            _objects[kept] = std::move(_objects[i]);
+            _arrivals[kept] = _arrivals[i];
+            ++kept;
+        }
+    }
+    _objects.resize(kept);
+    _arrivals.resize(kept);
+    _holes = 0;
+}
+
+void Scene::RemoveDestroyed() {
+    size_t kept = 0;
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        if (_objects[i] && !_objects[i]->_destroyDone) {
+            if (kept != i) {
+                _objects[kept] = std::move(_objects[i]);
+                _arrivals[kept] = _arrivals[i];
+            }
+            ++kept;
+        } else if (_objects[i]) {
+            for (const auto& component : _objects[i]->_components) {
+                _world->UnlistAll(*component);
+            }
+            _objects[i].reset(); // freed in list order
+        }
+    }
+    _objects.resize(kept);
+    _arrivals.resize(kept);
+    _holes = 0;
+}
+
 void Scene::MoveHierarchy(GameObject& root, Scene& target) {
     Scene& source = *root._scene;
     if (&source != &target) {
-        auto it = std::find_if(source._objects.begin(), source._objects.end(),
-                               [&](const auto& o) { return o.get() == &root; });
-        if (it != source._objects.end()) {
-            target._objects.push_back(std::move(*it));
-            source._objects.erase(it);
+        if (std::unique_ptr<GameObject> moved = source.Release(root)) {
+            target.Adopt(std::move(moved)); // last in the target's order, as a new object would be
         }
         root._scene = &target;
-        target.GetWorld().TickersChanged(); // the frame passes follow scene order
+        target.GetWorld().ObjectChangedScene(root); // the frame passes follow scene order
     }
     Transform& t = root.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) {

@@ -105,8 +105,11 @@ void World::Destroy(GameObject& object) {
     if (object._destroyMarked) {
         return;
     }
-    auto mark = [](GameObject& go) {
+    auto mark = [this](GameObject& go) {
         go._destroyMarked = true;
+        for (const auto& component : go._components) {
+            UnlistAll(*component); // never called again
+        }
         return true;
     };
     object.VisitHierarchy(true, mark);
@@ -123,6 +126,7 @@ void World::Destroy(Component& component) {
         return;
     }
     component._destroyMarked = true;
+    UnlistAll(component);
     component.GetGameObject().ComponentsChanged();
     _pendingComponentDestroy.emplace_back(&component);
 }
@@ -183,35 +187,156 @@ void World::RunHooks(FramePhase phase) {
     }
 }
 
-void World::RebuildTickers() {
-    _tickers.clear();
-    constexpr uint8_t ALL_UNUSED =
-        Component::UNUSED_UPDATE | Component::UNUSED_FIXED_UPDATE | Component::UNUSED_LATE_UPDATE;
-    for (const auto& scene : _scenes) {
-        for (const auto& object : scene->_objects) {
-            for (const auto& component : object->_components) {
-                if (component->_started && (component->_unusedHooks & ALL_UNUSED) != ALL_UNUSED) {
-                    _tickers.push_back(component.get());
+void World::ObjectChangedScene(GameObject& object) {
+    for (const auto& component : object._components) {
+        if (component->_started) {
+            NoteTickers(*component);
+        }
+    }
+}
+
+uint8_t World::WantedLists(const Component& component) {
+    uint8_t wanted = 0;
+    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
+        if ((component._unusedHooks & HOOK_LIST_UNUSED_BIT[list]) == 0) {
+            wanted |= static_cast<uint8_t>(1u << list);
+        }
+    }
+    return wanted;
+}
+
+void World::List(Component& component, uint8_t lists) {
+    Scene* scene = component._tickerScene;
+    lists &= static_cast<uint8_t>(~component._listedHooks);
+    if (!scene || lists == 0) {
+        return;
+    }
+    const uint64_t arrival = component._tickerArrival;
+    const int id = component.GetInstanceID();
+    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
+        if ((lists & (1u << list)) == 0) {
+            continue;
+        }
+        Scene::TickerList& tickers = scene->_tickers[list];
+        std::vector<Scene::Ticker>& items = tickers.Items;
+        size_t at = items.size();
+        if (items.empty() || items.back().Before(arrival, id)) {
+            items.push_back({arrival, id, &component}); // the usual case: the newest object of its scene
+        } else if (auto it = tickers.Find(arrival, id);
+                   it->Arrival == arrival && it->ComponentId == id && it->Item == nullptr) {
+            it->Item = &component; // its own hole
+            --tickers.Holes;
+            continue;
+        } else {
+            at = static_cast<size_t>(it - items.begin());
+            items.insert(it, {arrival, id, &component});
+        }
+        // Listed while this very list is walked (an object activated by an earlier component): it is called in
+        // this pass if it comes after the one being called, as it would have been had it stayed in the list.
+        if (_walk.InScene == scene && _walk.OfList == list) {
+            ++_walk.Count;
+            if (at <= _walk.Index) {
+                ++_walk.Index;
+            }
+        }
+    }
+    component._listedHooks |= lists;
+}
+
+void World::Unlist(Component& component, uint8_t lists) {
+    Scene* scene = component._tickerScene;
+    lists &= component._listedHooks;
+    if (!scene || lists == 0) {
+        return;
+    }
+    const int id = component.GetInstanceID();
+    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
+        if ((lists & (1u << list)) == 0) {
+            continue;
+        }
+        Scene::TickerList& tickers = scene->_tickers[list];
+        std::vector<Scene::Ticker>& items = tickers.Items;
+        const auto at = tickers.Find(component._tickerArrival, id);
+        if (at == items.end() || at->Item != &component) {
+            continue;
+        }
+        at->Item = nullptr;
+        ++tickers.Holes;
+        if (_walkDepth == 0 && tickers.Holes > 16 && tickers.Holes * 2 > items.size()) {
+            std::erase_if(items, [](const Scene::Ticker& t) { return t.Item == nullptr; });
+            tickers.Holes = 0;
+        }
+    }
+    component._listedHooks &= static_cast<uint8_t>(~lists);
+}
+
+void World::ComponentEnabled(Component& component) {
+    if (component.IsActiveAndEnabled()) {
+        List(component, WantedLists(component));
+    }
+}
+
+void World::SyncTickers() {
+    if (_tickerChanges.empty() || _walkDepth > 0) {
+        return;
+    }
+    // Work on a swapped-out list: nothing here notes more, but keep to the rule that the noted list only grows.
+    _tickerChangesInWork.swap(_tickerChanges);
+    _tickerSync.clear();
+    for (const Handle<Component>& handle : _tickerChangesInWork) {
+        if (Component* component = handle.Get()) { // none: destroyed since, and taken out then
+            _tickerSync.push_back(component);
+        }
+    }
+    _tickerChangesInWork.clear();
+    // In frame order, so that a level's worth of new components is appended rather than inserted one by one.
+    if (_tickerSync.size() > 1) {
+        std::sort(_tickerSync.begin(), _tickerSync.end(), [](const Component* a, const Component* b) {
+            const uint64_t x = a->_gameObject->_arrival, y = b->_gameObject->_arrival;
+            return x < y || (x == y && a->GetInstanceID() < b->GetInstanceID());
+        });
+    }
+    for (Component* component : _tickerSync) {
+        component->_tickerNoted = false;
+        const GameObject& owner = *component->_gameObject;
+        Scene* scene = component->_started && !owner._destroyDone ? owner._scene : nullptr;
+        if (component->_tickerScene != scene || component->_tickerArrival != owner._arrival) {
+            UnlistAll(*component); // its place in the order changed
+            component->_tickerScene = scene;
+            component->_tickerArrival = owner._arrival;
+        }
+        const uint8_t wanted = scene && component->IsActiveAndEnabled() ? WantedLists(*component) : 0;
+        Unlist(*component, static_cast<uint8_t>(component->_listedHooks & ~wanted));
+        List(*component, wanted);
+    }
+}
+
+template <typename Call>
+void World::ForEachActiveComponent(HookList list, Call&& call) {
+    SyncTickers();
+    const uint8_t hookBit = HOOK_LIST_UNUSED_BIT[list];
+    ++_walkDepth;
+    const Walk outer = _walk;
+    // Nothing is freed before the walk ends. The lists change only when a component is enabled again (List keeps
+    // _walk in step); a scene made during the walk has no lists yet.
+    const size_t sceneCount = _scenes.size();
+    for (size_t s = 0; s < sceneCount; ++s) {
+        Scene& scene = *_scenes[s];
+        const std::vector<Scene::Ticker>& items = scene._tickers[list].Items;
+        _walk = {&scene, list, 0, items.size()};
+        for (; _walk.Index < _walk.Count; ++_walk.Index) {
+            Component* component = items[_walk.Index].Item;
+            // Listed means active and enabled: what is disabled or marked for destroying leaves at once.
+            if (component && (component->_unusedHooks & hookBit) == 0 && component->_enableInvoked) {
+                call(*component);
+                if ((component->_unusedHooks & hookBit) != 0) {
+                    NoteTickers(*component); // not overridden after all: leaves this list at the next walk
                 }
             }
         }
     }
-    _tickersDirty = false;
-}
-
-template <typename Call>
-void World::ForEachActiveComponent(uint8_t hookBit, Call&& call) {
-    if (_tickersDirty) {
-        RebuildTickers();
-    }
-    // Components started during this walk join at the next rebuild; nothing is freed before the end of the frame.
-    const size_t count = _tickers.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component& component = *_tickers[i];
-        if ((component._unusedHooks & hookBit) == 0 && component.IsActiveAndEnabled()) {
-            call(component);
-        }
-    }
+    _walk = outer;
+    --_walkDepth;
 }
 
 void World::RunStarts() {
@@ -225,7 +350,7 @@ void World::RunStarts() {
 }
 
 void World::RunFixedStep() {
-    ForEachActiveComponent(Component::UNUSED_FIXED_UPDATE, [](Component& c) { c.FixedUpdate(); });
+    ForEachActiveComponent(FIXED_UPDATE_LIST, [](Component& c) { c.FixedUpdate(); });
     _physics->RunTriggerContacts();
     RunHooks(FramePhase::FixedStep);
 }
@@ -260,7 +385,7 @@ void World::Step(float realSeconds) {
 
     // 3. Start, then Update.
     RunStarts();
-    ForEachActiveComponent(Component::UNUSED_UPDATE, [](Component& c) { c.Update(); });
+    ForEachActiveComponent(UPDATE_LIST, [](Component& c) { c.Update(); });
 
     // 4.-5. Routines, animators, tweens.
     RunHooks(FramePhase::AfterUpdate);
@@ -268,7 +393,7 @@ void World::Step(float realSeconds) {
     RunHooks(FramePhase::Tweens);
 
     // 6. LateUpdate and drawing.
-    ForEachActiveComponent(Component::UNUSED_LATE_UPDATE, [](Component& c) { c.LateUpdate(); });
+    ForEachActiveComponent(LATE_UPDATE_LIST, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::Render);
 
     // 7. End of frame, destroys, write-behind.
@@ -318,9 +443,9 @@ void World::DestroyComponentNow(Component& component) {
     if (component._awakened) {
         component.OnDestroy();
     }
+    UnlistAll(component);
     std::erase_if(owner._components, [&](const auto& c) { return c.get() == &component; });
     owner.ComponentsChanged();
-    _tickersDirty = true;
 }
 
 void World::FlushDestroys() {
@@ -342,15 +467,27 @@ void World::FlushDestroys() {
     }
     if (_destroyedSinceCompaction) {
         for (auto& scene : _scenes) {
-            std::erase_if(scene->_objects, [](const auto& o) { return o->_destroyDone; });
+            scene->RemoveDestroyed();
         }
         _destroyedSinceCompaction = false;
-        _tickersDirty = true;
     }
     if (!_pendingSceneUnload.empty()) {
         for (Scene* scene : _pendingSceneUnload) {
+            // What is still listed there moved out (and waits in the noted list) or goes with the scene unhooked.
+            for (Scene::TickerList& tickers : scene->_tickers) {
+                for (const Scene::Ticker& ticker : tickers.Items) {
+                    if (ticker.Item) {
+                        ticker.Item->_tickerScene = nullptr;
+                        ticker.Item->_listedHooks = 0;
+                    }
+                }
+            }
+            for (const Handle<Component>& noted : _tickerChanges) {
+                if (Component* component = noted.Get(); component && component->_tickerScene == scene) {
+                    component->_tickerScene = nullptr; // moved out since it was last put in place
+                }
+            }
             std::erase_if(_scenes, [scene](const auto& s) { return s.get() == scene; });
-            _tickersDirty = true;
         }
         _pendingSceneUnload.clear();
     }

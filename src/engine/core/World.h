@@ -131,15 +131,36 @@ private:
 
     void RunHooks(FramePhase phase);
     void RunFixedStep();
-    // Calls call(component) for every started, active and enabled component that has not shown hookBit unused.
+    // The per-frame lists of each scene: components that may want FixedUpdate, Update or LateUpdate.
+    enum HookList : uint8_t { FIXED_UPDATE_LIST, UPDATE_LIST, LATE_UPDATE_LIST, HOOK_LIST_COUNT };
+    static constexpr uint8_t HOOK_LIST_UNUSED_BIT[HOOK_LIST_COUNT] = {
+        Component::UNUSED_FIXED_UPDATE, Component::UNUSED_UPDATE, Component::UNUSED_LATE_UPDATE};
+    // Calls call(component) for every started, active and enabled component of the list that has not shown the
+    // list's hook unused, in scene, object and component order.
     template <typename Call>
-    void ForEachActiveComponent(uint8_t hookBit, Call&& call);
+    void ForEachActiveComponent(HookList list, Call&& call);
     void RunStarts();
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void QueueStart(Component& component) { _pendingStart.emplace_back(&component); }
-    void TickersChanged() { _tickersDirty = true; }
+    // The component started, moved to another scene or showed a hook unused: its place in the per-frame lists is
+    // brought up to date before the next walk of them.
+    void NoteTickers(Component& component) {
+        if (!component._tickerNoted) {
+            component._tickerNoted = true;
+            _tickerChanges.emplace_back(&component);
+        }
+    }
+    void ObjectChangedScene(GameObject& object);
+    // A started component became enabled and active: back at once into the lists it wants, at its place as of the
+    // last SyncTickers (a move since then is noted and waits for the next one).
+    void ComponentEnabled(Component& component);
+    void SyncTickers();
+    static uint8_t WantedLists(const Component& component); // the lists of the hooks not found unused
+    void List(Component& component, uint8_t lists);
+    void Unlist(Component& component, uint8_t lists);
+    void UnlistAll(Component& component) { Unlist(component, component._listedHooks); }
 
     Time _time;
     Vector2 _screenSize{1080, 1920};
@@ -148,13 +169,25 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes; // persistent scene first
     Scene* _activeScene = nullptr;
     Scene* _persistentScene = nullptr;
-    // Started components that may want per-frame calls, in scene / object / component order. Rebuilt from the scenes
-    // when that set or order may have changed (a start, a destroy, an object moving scene); between rebuilds the
-    // frame passes walk this list instead of every object.
-    std::vector<Component*> _tickers;
-    bool _tickersDirty = true;
+    // The frame passes walk each scene's per-frame lists (Scene::_tickers), which hold the started, active and
+    // enabled components in scene, object and component order. A start, a move to another scene or a hook found
+    // unused notes the component here, and the next walk first puts just those in their places, so what starts or
+    // moves during a walk counts from the next one. A component disabled or marked for destroying leaves its lists
+    // at once (its entry is emptied in place, so a walk in progress is not disturbed), and one enabled again goes
+    // back at once, to its place as of the last update of the lists.
+    std::vector<Handle<Component>> _tickerChanges;
+    std::vector<Handle<Component>> _tickerChangesInWork; // kept for its capacity
+    std::vector<Component*> _tickerSync;                 // the live ones of those, in frame order
+    int _walkDepth = 0;
+    struct Walk {
+        Scene* InScene = nullptr; // the scene whose list is being walked; none between walks
+        uint8_t OfList = HOOK_LIST_COUNT;
+        size_t Index = 0; // the item being called
+        size_t Count = 0; // items of the list taking part in this pass
+    };
+    Walk _walk;
+    uint64_t _nextArrival = 1;              // numbers objects as they come into a scene (Scene::_arrivals)
     bool _destroyedSinceCompaction = false; // some object's hooks ran and it still waits in its scene's list
-    void RebuildTickers();
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<GameObject>> _pendingDestroy;
     std::vector<Handle<Component>> _pendingComponentDestroy;

@@ -10,8 +10,17 @@
 namespace Game::Entities {
 
 void HealthBarAnchor::LateUpdate() {
-    Engine::Transform* followed = target.Get();
-    Engine::UI::RectTransform* rect = bar.Get();
+    if (const uint64_t freed = Engine::Object::FreedCount();
+        freed != _resolvedAt || !(target == _resolvedTarget) || !(bar == _resolvedBar)) {
+        _resolvedAt = freed;
+        _resolvedTarget = target;
+        _resolvedBar = bar;
+        _followed = target.Get();
+        _rect = bar.Get();
+        _placedCanvas = _placed.Canvas.Get();
+    }
+    Engine::Transform* followed = _followed;
+    Engine::UI::RectTransform* rect = _rect;
     Engine::Camera* camera = Engine::Camera::Main(GetWorld());
     if (!followed || !rect || !camera) {
         return;
@@ -43,7 +52,7 @@ bool HealthBarAnchor::StillPlaced(const Engine::UI::RectTransform& rect, Engine:
         !(_placed.ScreenSize == screenSize) || rect.GetTransform().GetParent() != _placed.Parent) {
         return false;
     }
-    const Engine::UI::Canvas* canvas = _placed.Canvas.Get();
+    const Engine::UI::Canvas* canvas = _placedCanvas;
     if (!canvas || !(canvas->ReferenceResolution() == _placed.Reference) ||
         canvas->MatchWidthOrHeight() != _placed.Match) {
         return false;
@@ -59,6 +68,7 @@ void HealthBarAnchor::RememberPlacement(const Engine::UI::RectTransform& rect, E
         _placed.Known = false;
         return;
     }
+    _placedCanvas = canvas;
     _placed = {parent,
                canvas,
                canvas->ReferenceResolution(),

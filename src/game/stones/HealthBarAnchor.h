@@ -34,6 +34,15 @@ private:
     bool StillPlaced(const Engine::UI::RectTransform& rect, Engine::Vector2 screenSize) const;
     void RememberPlacement(const Engine::UI::RectTransform& rect, Engine::Vector2 screenSize);
 
+    // What target, bar and the kept canvas gave when last read, kept while the fields name the same objects and no
+    // object anywhere has been freed since (Object::FreedCount), so a bar that stays put reads no handle.
+    uint64_t _resolvedAt = ~uint64_t{0};
+    Engine::Handle<Engine::Transform> _resolvedTarget;
+    Engine::Handle<Engine::UI::RectTransform> _resolvedBar;
+    Engine::Transform* _followed = nullptr;
+    Engine::UI::RectTransform* _rect = nullptr;
+    const Engine::UI::Canvas* _placedCanvas = nullptr; // _placed.Canvas
+
     // The last projection, kept while the target, the offset and the camera's view stay the same.
     uint64_t _projectedPlacement = 0;
     uint64_t _projectedView = 0;

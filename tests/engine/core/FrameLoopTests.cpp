@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -211,6 +212,221 @@ TEST(FrameLoop, UpdatesKeepTheirOrderAcrossDestroysAndStarts) {
         Journal twice = c.Expected;
         twice.insert(twice.end(), c.Expected.begin(), c.Expected.end());
         EXPECT_EQ(twice, journal);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Logs its name at each Update and LateUpdate, and runs a one-off action in its Update when given one. It has every
+// per-frame hook, so the frame loop learns nothing new about it after its start.
+class OrderProbe : public Engine::Component {
+public:
+    OrderProbe(Journal& journal, std::string name) : _journal(&journal), _name(std::move(name)) {}
+    std::function<void()> OnNextUpdate;
+
+protected:
+    void FixedUpdate() override {}
+    void Update() override {
+        _journal->push_back(_name);
+        if (auto action = std::exchange(OnNextUpdate, nullptr)) {
+            action();
+        }
+    }
+    void LateUpdate() override { _journal->push_back("late " + _name); }
+
+private:
+    Journal* _journal;
+    std::string _name;
+};
+
+// Four root objects a, b, c, d in the active scene, a child b.1 under b, and x built inactive between b and c.
+struct OrderScene {
+    Journal journal;
+    World world;
+    std::vector<Engine::GameObject*> objects;
+    Engine::GameObject* child = nullptr;
+    Engine::GameObject* late = nullptr;
+
+    OrderScene() {
+        for (const char* name : {"a", "b", "x", "c", "d"}) {
+            const bool inactive = std::string(name) == "x";
+            Engine::GameObject& object = world.CreateGameObject(name, nullptr, !inactive);
+            object.AddComponent<OrderProbe>(journal, name);
+            if (inactive) {
+                late = &object;
+            } else {
+                objects.push_back(&object);
+            }
+            if (std::string(name) == "b") {
+                child = &world.CreateGameObject("b.1", &object.GetTransform());
+                child->AddComponent<OrderProbe>(journal, "b.1");
+            }
+        }
+    }
+    Engine::GameObject& Named(char name) const { return *objects[static_cast<size_t>(name - 'a')]; }
+    // The names in one frame's Update pass, then the same in its LateUpdate pass.
+    static Journal Frame(const std::vector<std::string>& names) {
+        Journal frame = names;
+        for (const std::string& name : names) {
+            frame.push_back("late " + name);
+        }
+        return frame;
+    }
+};
+
+// Components tick in scene order (the persistent scene first, then by creation), and in a scene by the order in
+// which objects came into it, created there or moved there; components of one object in the order they were added.
+// An object that starts late still ticks where it was created.
+TEST(FrameLoop, ComponentsTickInSceneOrderAcrossMovesAndLateStarts) {
+    struct Case {
+        const char* Name;
+        std::function<void(OrderScene&)> Change;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](OrderScene&) {}, {"a", "b", "b.1", "c", "d"}},
+        {"an object kept across scenes goes first",
+         [](OrderScene& s) { s.world.DontDestroyOnLoad(s.Named('c')); },
+         {"c", "a", "b", "b.1", "d"}},
+        {"a child moves with its parent",
+         [](OrderScene& s) { s.world.DontDestroyOnLoad(s.Named('b')); },
+         {"b", "b.1", "a", "c", "d"}},
+        {"an object moved away and back comes last",
+         [](OrderScene& s) {
+             s.world.DontDestroyOnLoad(s.Named('a'));
+             s.Named('a').GetTransform().SetParent(&s.Named('d').GetTransform());
+         },
+         {"b", "b.1", "c", "d", "a"}},
+        {"an object moved into a newer scene follows the older scene's objects",
+         [](OrderScene& s) {
+             Engine::Scene& other = s.world.CreateScene("other");
+             Engine::GameObject& holder = other.CreateGameObject("holder");
+             s.Named('a').GetTransform().SetParent(&holder.GetTransform());
+         },
+         {"b", "b.1", "c", "d", "a"}},
+        {"an object activated late ticks where it was made",
+         [](OrderScene& s) { s.late->SetActive(true); },
+         {"a", "b", "b.1", "x", "c", "d"}},
+        {"a component added to an old object follows that object's others",
+         [](OrderScene& s) { s.Named('b').AddComponent<OrderProbe>(s.journal, "b2"); },
+         {"a", "b", "b2", "b.1", "c", "d"}},
+        {"moves and starts together",
+         [](OrderScene& s) {
+             s.late->SetActive(true);
+             s.world.DontDestroyOnLoad(s.Named('d'));
+             s.Named('a').AddComponent<OrderProbe>(s.journal, "a2");
+             s.world.DontDestroyOnLoad(s.Named('a'));
+         },
+         {"d", "a", "a2", "b", "b.1", "x", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OrderScene scene;
+        scene.world.Step(1.0f / 60);
+        c.Change(scene);
+        scene.world.Step(1.0f / 60); // starts and moves take effect from this frame's walks
+        scene.journal.clear();
+        scene.world.Step(1.0f / 60);
+        EXPECT_EQ(OrderScene::Frame(c.Expected), scene.journal);
+    }
+}
+
+// A move made while the frame's components update leaves that pass as it was and counts from the next pass: the
+// moved object is neither skipped nor called twice.
+TEST(FrameLoop, AnObjectMovedDuringUpdateTicksInItsNewPlaceFromTheNextPass) {
+    OrderScene scene;
+    scene.world.Step(1.0f / 60);
+    scene.Named('a').GetComponent<OrderProbe>()->OnNextUpdate = [&scene] {
+        scene.world.DontDestroyOnLoad(scene.Named('d'));
+    };
+    scene.journal.clear();
+    scene.world.Step(1.0f / 60);
+    const Journal expected = {"a", "b", "b.1", "c", "d", "late d", "late a", "late b", "late b.1", "late c"};
+    EXPECT_EQ(expected, scene.journal);
+    scene.journal.clear();
+    scene.world.Step(1.0f / 60);
+    EXPECT_EQ(OrderScene::Frame({"d", "a", "b", "b.1", "c"}), scene.journal);
+}
+
+// An object switched off stays out of the frame passes; switched on again, it ticks in its old place, within the
+// pass that is running when that place is still to come.
+TEST(FrameLoop, AnObjectSwitchedBackOnTicksInItsPlace) {
+    struct Case {
+        const char* Name;
+        char Switcher; // switches the object on in its Update
+        char Switched;
+        Journal Expected; // the frame in which it is switched on
+    };
+    const Case cases[] = {
+        {"switched on by one before it", 'a', 'c', OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"switched on by one after it", 'd', 'b', {"a", "c", "d", "late a", "late b", "late b.1", "late c", "late d"}},
+        {"switched on by the one just after it",
+         'b',
+         'a',
+         {"b", "b.1", "c", "d", "late a", "late b", "late b.1", "late c", "late d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OrderScene scene;
+        scene.world.Step(1.0f / 60);
+        scene.Named(c.Switched).SetActive(false);
+        scene.world.Step(1.0f / 60);
+        scene.world.Step(1.0f / 60);
+        Engine::GameObject& switched = scene.Named(c.Switched);
+        scene.Named(c.Switcher).GetComponent<OrderProbe>()->OnNextUpdate = [&switched] { switched.SetActive(true); };
+        scene.journal.clear();
+        scene.world.Step(1.0f / 60);
+        EXPECT_EQ(c.Expected, scene.journal);
+        scene.journal.clear();
+        scene.world.Step(1.0f / 60);
+        EXPECT_EQ(OrderScene::Frame({"a", "b", "b.1", "c", "d"}), scene.journal);
+    }
+}
+
+// Switched off and on by others within one pass: whether it ticks depends only on whether it is on when its turn
+// comes, and the one destroyed is never called again.
+TEST(FrameLoop, WhatOthersSwitchDuringAPassTicksIfOnWhenItsTurnComes) {
+    using Action = std::function<void(OrderScene&)>;
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<char, Action>> Actions; // run in the Update of the named object
+        Journal Expected;                             // the frame of the actions
+    };
+    auto off = [](char name) { return [name](OrderScene& s) { s.Named(name).SetActive(false); }; };
+    auto on = [](char name) { return [name](OrderScene& s) { s.Named(name).SetActive(true); }; };
+    const Case cases[] = {
+        {"switched off by one before it",
+         {{'a', off('c')}},
+         {"a", "b", "b.1", "d", "late a", "late b", "late b.1", "late d"}},
+        {"switched off and on again before its turn",
+         {{'a', off('c')}, {'b', on('c')}},
+         OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"switched off after its turn and on again",
+         {{'c', off('b')}, {'d', on('b')}},
+         OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"its component switched off and on",
+         {{'a',
+           [](OrderScene& s) {
+               s.Named('c').GetComponent<OrderProbe>()->SetEnabled(false);
+               s.Named('c').GetComponent<OrderProbe>()->SetEnabled(true);
+           }}},
+         OrderScene::Frame({"a", "b", "b.1", "c", "d"})},
+        {"destroyed by one before it",
+         {{'a', [](OrderScene& s) { s.world.Destroy(s.Named('d')); }}},
+         {"a", "b", "b.1", "c", "late a", "late b", "late b.1", "late c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OrderScene scene;
+        scene.world.Step(1.0f / 60);
+        for (const auto& [name, action] : c.Actions) {
+            scene.Named(name).GetComponent<OrderProbe>()->OnNextUpdate = [&scene, action] { action(scene); };
+        }
+        scene.journal.clear();
+        scene.world.Step(1.0f / 60);
+        EXPECT_EQ(c.Expected, scene.journal);
     }
 }
 

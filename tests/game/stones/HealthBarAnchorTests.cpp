@@ -108,4 +108,33 @@ TEST(HealthBarAnchor, TheBarFollowsTheStoneTheOffsetAndTheCamera) {
     }
 }
 
+// The bar keeps what its handles gave between frames; once what it follows is destroyed it reads none (the sanitizer
+// build catches a read of the freed object) and stays where it was, and it follows whatever it is given next.
+TEST(HealthBarAnchor, ABarWhoseStoneIsDestroyedStaysAndFollowsTheNextOne) {
+    BarScene scene;
+    Engine::GameObject& first = scene.world.CreateGameObject("first");
+    first.GetTransform().SetPosition({2, 0, 8});
+    scene.anchor->target = &first.GetTransform();
+    scene.world.Step(1.0f / 60);
+    const Vector2 placed = scene.bar.ScreenPosition();
+
+    scene.world.Destroy(first);
+    scene.world.Step(1.0f / 60);
+    scene.cameraObject.GetTransform().Translate({0, 0, 2}); // would move the bar, had it still a stone
+    scene.world.Step(1.0f / 60);
+    EXPECT_EQ(placed.x, scene.bar.ScreenPosition().x);
+    EXPECT_EQ(placed.y, scene.bar.ScreenPosition().y);
+
+    scene.anchor->target = &scene.stone;
+    scene.world.Step(1.0f / 60);
+    scene.ExpectBarOverTheStone();
+
+    // Its canvas destroyed, the bar is placed again from the screen alone, without reading the old canvas.
+    scene.world.Destroy(*scene.canvasObject.GetComponent<Engine::UI::Canvas>());
+    scene.world.Step(1.0f / 60);
+    scene.stone.SetPosition({0, 0, 10});
+    scene.world.Step(1.0f / 60);
+    EXPECT_NE(placed.x, scene.bar.ScreenPosition().x);
+}
+
 } // namespace
