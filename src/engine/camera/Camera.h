@@ -34,7 +34,8 @@ public:
     // An enabled camera on an active object tagged "MainCamera": the one found last while it still qualifies, else
     // the first in the world's scenes; none when absent.
     static Camera* Main(World& world) {
-        detail::MainCameraCache& cache = world.GetSystem<detail::MainCameraCache>();
+        detail::MainCameraCache* kept = world.FindSystem<detail::MainCameraCache>(); // GetSystem does not inline
+        detail::MainCameraCache& cache = kept ? *kept : world.GetSystem<detail::MainCameraCache>();
         if (Camera* camera = cache.Last.Get()) {
             const GameObject& go = camera->GetGameObject();
             if (go.TagChanges() == cache.LastTagChanges && camera->IsEnabled() && go.ActiveInHierarchy() &&
