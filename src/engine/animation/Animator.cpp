@@ -154,10 +154,11 @@ bool Animator::TakeTransition() {
     return false;
 }
 
-void Animator::Advance(float seconds) {
+bool Animator::Advance(float seconds) {
     if (!_controller || _state < 0) {
-        return;
+        return false;
     }
+    bool delivered = false;
     constexpr double NEVER = std::numeric_limits<double>::infinity();
     double remaining = seconds > 0 && std::isfinite(seconds) ? seconds : 0;
     int transitionsLeft = MAX_TRANSITIONS_PER_ADVANCE;
@@ -176,12 +177,12 @@ void Animator::Advance(float seconds) {
         const double needed = target <= _time ? 0 : (rate > 0 ? (target - _time) / rate : NEVER);
         if (needed > remaining) {
             _time = std::min(end, _time + remaining * rate);
-            return;
+            return delivered;
         }
         remaining -= needed;
         _time = std::max(_time, target);
         if (!eventAhead || eventsLeft-- == 0) {
-            return; // a clip that does not loop holds its end; the rest of the frame has nothing to play
+            return delivered; // a clip that does not loop holds its end; the rest of the frame has nothing to play
         }
         const AnimationEvent event = events[_nextEvent]; // a copy: a listener may swap the controller
         if (++_nextEvent == events.size()) {
@@ -189,8 +190,9 @@ void Animator::Advance(float seconds) {
             ++_nextCycle;
         }
         Deliver(event);
+        delivered = true;
         if (!IsActiveAndEnabled() || GetGameObject().IsMarkedForDestroy() || !_controller || _state < 0) {
-            return;
+            return true;
         }
     }
 }
@@ -200,8 +202,38 @@ void Animator::Deliver(const AnimationEvent& event) {
         const EventListener listener = _listener; // may replace itself while it runs
         listener(event);
     }
+    const GameObject& go = GetGameObject();
+    const uint64_t changes = go.ComponentChanges();
+    if (!_receiversKnown || _receiversAt != changes) {
+        _receivers.clear();
+        const auto& components = go.Components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(components[i].get())) {
+                _receivers.push_back({i, receiver});
+            }
+        }
+        _receiversAt = changes;
+        _receiversKnown = true;
+    }
+    const auto& components = go.Components();
+    for (size_t r = 0; r < _receivers.size(); ++r) {
+        const Receiver receiver = _receivers[r];
+        const Component& component = *components[receiver.Index];
+        if (component.IsMarkedForDestroy() || !component.IsEnabled()) {
+            continue;
+        }
+        receiver.Target->OnAnimationEvent(event);
+        if (go.ComponentChanges() != changes) {
+            // A receiver added or took away components: ask the list as it now stands, from the next one on.
+            DeliverFrom(receiver.Index + 1, event);
+            return;
+        }
+    }
+}
+
+void Animator::DeliverFrom(size_t first, const AnimationEvent& event) {
     const auto& components = GetGameObject().Components();
-    for (size_t i = 0; i < components.size(); ++i) {
+    for (size_t i = first; i < components.size(); ++i) {
         Component& component = *components[i];
         if (component.IsMarkedForDestroy() || !component.IsEnabled()) {
             continue;

@@ -85,7 +85,7 @@ protected:
 private:
     friend class AnimatorSystem;
 
-    void Advance(float seconds);
+    bool Advance(float seconds); // whether it delivered an event
     bool TakeTransition();
     bool Holds(const AnimatorController::Transition& transition) const;
     double PlaybackRate(const AnimatorController::State& state) const; // cycles per second
@@ -94,6 +94,7 @@ private:
     void Store(std::string_view name, AnimatorParameterType type, T value);
     void Enter(int state, double normalizedTime);
     void Deliver(const AnimationEvent& event);
+    void DeliverFrom(size_t component, const AnimationEvent& event); // asks every component from that index on
     const AnimatorValue* Find(std::string_view name, AnimatorParameterType type) const;
     AnimatorValue* Find(std::string_view name, AnimatorParameterType type);
     void Report(const std::string& problem) const;
@@ -116,6 +117,15 @@ private:
     bool _enabledBefore = false;
     bool _tracked = false; // listed by the world's AnimatorSystem
     EventListener _listener;
+    // The object's components that receive animation events: their index in its component list and the receiver,
+    // in list order. Sorted out again when the object's count of component changes differs from _receiversAt.
+    struct Receiver {
+        size_t Index;
+        IAnimationEventReceiver* Target;
+    };
+    std::vector<Receiver> _receivers;
+    uint64_t _receiversAt = 0;
+    bool _receiversKnown = false;
 };
 
 } // namespace Engine

@@ -8,7 +8,7 @@ namespace Engine {
 
 namespace {
 bool Live(const Animator* animator) {
-    return animator && animator->IsActiveAndEnabled() && !animator->GetGameObject().IsMarkedForDestroy();
+    return animator && animator->IsActiveAndEnabled(); // which reads its object's destroy mark too
 }
 } // namespace
 
@@ -31,11 +31,19 @@ void AnimatorSystem::Tick() {
     const float seconds = _world.GetTime().DeltaTime();
     // Animators enabled by an event in this pass are appended and start playing next frame.
     const size_t count = _animators.size();
+    // Only event listeners and receivers run other code during the pass: without an event, and with every animator
+    // live, every one of them is still live after it and the list keeps them all.
+    bool sweep = false;
     for (size_t i = 0; i < count; ++i) {
         Animator* animator = _animators[i].Get();
         if (Live(animator)) {
-            animator->Advance(seconds);
+            sweep |= animator->Advance(seconds);
+        } else {
+            sweep = true;
         }
+    }
+    if (!sweep) {
+        return;
     }
     std::erase_if(_animators, [](const Handle<Animator>& handle) {
         Animator* animator = handle.Get();

@@ -13,24 +13,11 @@ bool QualifiesAsMain(const Camera& camera) {
     return camera.IsEnabled() && go.ActiveInHierarchy() && !go.IsMarkedForDestroy() &&
            go.CompareTag(Camera::MAIN_CAMERA_TAG);
 }
-
-// The last answer per world, so the many callers each frame (health bars, input) do not walk the scene.
-struct MainCameraCache final : WorldSystem {
-    explicit MainCameraCache(World&) {}
-    Handle<Camera> Last;
-    uint32_t LastTagChanges = 0; // the camera object's tag count when its tag was last compared
-};
 } // namespace
 
-Camera* Camera::Main(World& world) {
-    MainCameraCache& cache = world.GetSystem<MainCameraCache>();
+Camera* Camera::LookForMain(World& world, detail::MainCameraCache& cache) {
     if (Camera* camera = cache.Last.Get()) {
         const GameObject& go = camera->GetGameObject();
-        // A tag that was not set again since it was found still reads the main camera tag.
-        if (go.TagChanges() == cache.LastTagChanges && camera->IsEnabled() && go.ActiveInHierarchy() &&
-            !go.IsMarkedForDestroy()) {
-            return camera;
-        }
         if (QualifiesAsMain(*camera)) {
             cache.LastTagChanges = go.TagChanges();
             return camera;
@@ -71,12 +58,11 @@ float Camera::Aspect() const {
 }
 
 void Camera::RefreshView() const {
-    const uint64_t placement = GetTransform().PlacementVersion();
-    const Vector2 screen = PixelSize();
-    if (_view.Version != 0 && _view.Placement == placement && _view.FieldOfView == _fieldOfView &&
-        _view.Screen == screen) {
+    if (ViewHolds()) {
         return;
     }
+    const uint64_t placement = GetTransform().PlacementVersion();
+    const Vector2 screen = PixelSize();
     _view.Placement = placement;
     _view.FieldOfView = _fieldOfView;
     _view.Screen = screen;

@@ -4,9 +4,26 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
+
+class Camera;
+
+namespace detail {
+// The main camera found last per world, so the many callers each frame (health bars, input) neither walk the scene
+// nor call out: the answer stands while that camera is enabled, its object active and not marked for destroy, and
+// its object's tag count is the one seen when its tag was last compared.
+struct MainCameraCache final : WorldSystem {
+    explicit MainCameraCache(World&) {}
+    Handle<Camera> Last;
+    uint32_t LastTagChanges = 0;
+};
+} // namespace detail
 
 // A perspective camera looking along its transform's forward. Screen points are pixels of the world's screen size
 // (origin bottom-left, y up); a screen point's z is the depth in world units in front of the camera.
@@ -16,7 +33,18 @@ public:
 
     // An enabled camera on an active object tagged "MainCamera": the one found last while it still qualifies, else
     // the first in the world's scenes; none when absent.
-    static Camera* Main(World& world);
+    static Camera* Main(World& world) {
+        detail::MainCameraCache* kept = world.FindSystem<detail::MainCameraCache>(); // GetSystem does not inline
+        detail::MainCameraCache& cache = kept ? *kept : world.GetSystem<detail::MainCameraCache>();
+        if (Camera* camera = cache.Last.Get()) {
+            const GameObject& go = camera->GetGameObject();
+            if (go.TagChanges() == cache.LastTagChanges && camera->IsEnabled() && go.ActiveInHierarchy() &&
+                !go.IsMarkedForDestroy()) {
+                return camera;
+            }
+        }
+        return LookForMain(world, cache);
+    }
     static Camera* Main(); // in World::Current()
 
     float FieldOfView() const { return _fieldOfView; } // vertical, degrees
@@ -41,11 +69,16 @@ public:
     // field of view or the screen size changed); no two cameras share a value. Callers that project the same point
     // every frame keep their answer while this and the point stay the same.
     uint64_t ViewVersion() const {
-        RefreshView();
+        if (!ViewHolds()) {
+            RefreshView();
+        }
         return _view.Version;
     }
 
 private:
+    // Main's answer when the one found last no longer stands as it was: that one again if it still qualifies (its tag
+    // was set again to the same), else the first in the world's scenes.
+    static Camera* LookForMain(World& world, detail::MainCameraCache& cache);
     static Camera* FindMain(World& world);
 
     // What every projection needs, worked out again only when one of its inputs differs.
@@ -57,6 +90,10 @@ private:
         float Aspect = 1;
         uint64_t Version = 0;
     };
+    bool ViewHolds() const {
+        return _view.Version != 0 && _view.Placement == GetTransform().PlacementVersion() &&
+               _view.FieldOfView == _fieldOfView && _view.Screen == GetWorld().ScreenSize();
+    }
     void RefreshView() const;
     static inline uint64_t s_viewVersions = 0;
     mutable View _view;

@@ -119,6 +119,9 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Counts changes to the component list (one added, marked for destroy or removed), so a caller that sorted the
+    // components once can tell its answer still holds.
+    uint64_t ComponentChanges() const { return _componentChanges; }
 
 private:
     friend class Scene;
@@ -152,7 +155,11 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     // GetComponent answers by type (T* stored as void*, none included); cleared whenever the components change.
     mutable std::vector<std::pair<const std::type_info*, void*>> _lookupCache;
-    void ComponentsChanged() { _lookupCache.clear(); }
+    uint64_t _componentChanges = 0;
+    void ComponentsChanged() {
+        _lookupCache.clear();
+        ++_componentChanges;
+    }
 };
 
 } // namespace Engine

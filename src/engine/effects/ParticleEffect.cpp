@@ -52,18 +52,21 @@ void ParticleEffect::OnDisable() {
     _time = 0;
 }
 
-void ParticleEffect::Advance(float seconds) {
+bool ParticleEffect::Advance(float seconds) {
     _time += seconds;
     if (_time < _duration) {
-        return;
+        return false;
     }
     if (!_loop) {
         Finish();
-    } else if (_duration > 0) {
+        return true;
+    }
+    if (_duration > 0) {
         _time = std::fmod(_time, _duration);
     } else {
         _time = 0;
     }
+    return false;
 }
 
 } // namespace Engine

@@ -67,8 +67,8 @@ protected:
 private:
     friend class ParticleEffectSystem;
 
-    void Advance(float seconds);
-    void Finish(); // stops and notifies
+    bool Advance(float seconds); // whether it stopped
+    void Finish();               // stops and notifies
 
     float _duration = 1;
     float _time = 0;

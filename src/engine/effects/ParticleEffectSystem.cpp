@@ -8,8 +8,7 @@ namespace Engine {
 
 namespace {
 bool Live(const ParticleEffect* effect) {
-    return effect && effect->IsPlaying() && effect->IsActiveAndEnabled() &&
-           !effect->GetGameObject().IsMarkedForDestroy();
+    return effect && effect->IsPlaying() && effect->IsActiveAndEnabled(); // which reads its object's destroy mark too
 }
 } // namespace
 
@@ -32,11 +31,19 @@ void ParticleEffectSystem::Tick() {
     const float seconds = _world.GetTime().DeltaTime();
     // Effects started by a stopped listener during this pass are appended and move from the next frame.
     const size_t count = _effects.size();
+    // Only an effect that stops changes anything during the pass (itself, and whatever its listener does): while none
+    // stops and every one is live, the list keeps them all.
+    bool sweep = false;
     for (size_t i = 0; i < count; ++i) {
         ParticleEffect* effect = _effects[i].Get();
         if (Live(effect)) {
-            effect->Advance(seconds);
+            sweep |= effect->Advance(seconds);
+        } else {
+            sweep = true;
         }
+    }
+    if (!sweep) {
+        return;
     }
     std::erase_if(_effects, [](const Handle<ParticleEffect>& handle) {
         ParticleEffect* effect = handle.Get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -22,8 +24,14 @@ struct Quaternion {
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b); // degrees between two rotations
 
-    Vector3 EulerAngles() const; // degrees, each in [0, 360)
-    Quaternion Normalized() const;
+    Vector3 EulerAngles() const;    // degrees, each in [0, 360)
+    Quaternion Normalized() const { // inline: every rotation set and many blends end here
+        const float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-9f) {
+            return Identity();
+        }
+        return {x / m, y / m, z / m, w / m};
+    }
 
     constexpr Quaternion operator*(Quaternion o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,

@@ -267,6 +267,45 @@ TEST(Animator, DestroyedAnimatorsLeaveTheSystem) {
     EXPECT_EQ(0u, rig.world.GetSystem<Engine::AnimatorSystem>().TrackedCount());
 }
 
+// An animator whose object another one's event switched off leaves the list in that frame, whether it played before
+// or after the event in the pass; one the event switched on waits for the next frame.
+TEST(Animator, AnimatorsSwitchedByAnEventLeaveAndJoinTheListAsTheyStand) {
+    for (const bool eventFirst : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "the animator with the event plays " << (eventFirst ? "first" : "last"));
+        World world;
+        auto controller = std::make_shared<AnimatorController>("Swing");
+        controller->AddState("Swing", AnimationClip("Swing", 1).AddEvent("Tick", 0.5f));
+        auto makeMiner = [&](const char* name, bool active) {
+            GameObject& go = world.CreateGameObject(name, nullptr, false);
+            go.AddComponent<Animator>(controller);
+            go.SetActive(active);
+            return &go;
+        };
+        GameObject* other = nullptr;
+        GameObject* hitter = nullptr;
+        if (eventFirst) {
+            hitter = makeMiner("Hitter", true);
+            other = makeMiner("Other", true);
+        } else {
+            other = makeMiner("Other", true);
+            hitter = makeMiner("Hitter", true);
+        }
+        GameObject* late = makeMiner("Late", false);
+        hitter->GetComponent<Animator>()->SetEventListener([&](const AnimationEvent&) {
+            other->SetActive(false);
+            late->SetActive(true);
+        });
+        auto& system = world.GetSystem<Engine::AnimatorSystem>();
+        world.Step(0.25f);
+        EXPECT_EQ(2u, system.TrackedCount());
+        world.Step(0.5f);                     // the event
+        EXPECT_EQ(2u, system.TrackedCount()); // the hitter and the late one
+        EXPECT_EQ(0.0f, late->GetComponent<Animator>()->NormalizedTime());
+        world.Step(0.25f);
+        EXPECT_EQ(0.25f, late->GetComponent<Animator>()->NormalizedTime());
+    }
+}
+
 TEST(Animator, EventsAtTheClipsEdgesFireOnEntryAndOncePerCycle) {
     auto controller = std::make_shared<AnimatorController>("Swing");
     controller->AddState("Swing", AnimationClip("Swing", 1).AddEvent("End", 1).AddEvent("Start", 0));
@@ -388,6 +427,80 @@ TEST(AnimatorController, NumericConditionsCompareStrictly) {
         rig.animator->SetFloat("Heat", row.Heat);
         rig.world.Step(0.1f);
         EXPECT_EQ(row.State, rig.animator->CurrentStateName());
+    }
+}
+
+// The object's receivers as they stand at each event: the animator sorts its receivers out once and must notice every
+// change to the object's components, between frames and while it delivers.
+struct ReceiverChange {
+    const char* Name;
+    // The change runs at the first event, from the first receiver (during), or after that frame (between). It gets
+    // the rig and the second receiver (none unless there from the start) and gives the second receiver after it.
+    bool During;
+    bool SecondFromStart;
+    std::function<EventRecorder*(MinerRig&, EventRecorder*)> Change;
+    size_t FirstHears;  // of the three events
+    size_t SecondHears; // of the three events, 0 when there is none
+};
+
+TEST(Animator, EventsReachTheReceiversTheObjectHasAtEachEvent) {
+    auto addSecond = [](MinerRig& rig, EventRecorder*) { return &rig.miner->AddComponent<EventRecorder>(); };
+    auto destroySecond = [](MinerRig& rig, EventRecorder* second) {
+        rig.world.Destroy(*second);
+        return static_cast<EventRecorder*>(nullptr);
+    };
+    auto disableSecond = [](MinerRig&, EventRecorder* second) {
+        second->SetEnabled(false);
+        return second;
+    };
+    auto destroyFirst = [](MinerRig& rig, EventRecorder* second) {
+        rig.world.Destroy(*rig.recorder);
+        return second;
+    };
+    const ReceiverChange rows[] = {
+        {"added between frames", false, false, addSecond, 3, 2},
+        {"added at the event", true, false, addSecond, 3, 3}, // appended after the first: hears the same event
+        {"destroyed between frames", false, true, destroySecond, 3, 1},
+        {"destroyed at the event", true, true, destroySecond, 3, 0}, // marked before its turn
+        {"disabled between frames", false, true, disableSecond, 3, 1},
+        {"first destroyed between frames", false, true, destroyFirst, 1, 3},
+    };
+    auto controller = std::make_shared<AnimatorController>("Swing");
+    controller->AddState("Swing", AnimationClip("Swing", 1).AddEvent("Tick", 0.5f));
+    for (const ReceiverChange& row : rows) {
+        SCOPED_TRACE(row.Name);
+        MinerRig rig(controller);
+        EventRecorder* second = row.SecondFromStart ? &rig.miner->AddComponent<EventRecorder>() : nullptr;
+        EventRecorder* seen = nullptr; // what the second receiver is once the change ran
+        size_t secondHeard = 0;        // kept here: a destroyed receiver goes at the end of the frame
+        bool changed = false;
+        auto change = [&] {
+            if (!changed) {
+                changed = true;
+                seen = row.Change(rig, second);
+                if (seen) {
+                    seen->OnEvent = [&secondHeard] { ++secondHeard; };
+                }
+            }
+        };
+        if (second) {
+            second->OnEvent = [&secondHeard] { ++secondHeard; };
+        }
+        size_t firstHeard = 0;
+        rig.recorder->OnEvent = [&] {
+            ++firstHeard;
+            if (row.During) {
+                change();
+            }
+        };
+        rig.world.Step(1); // one event each frame
+        if (!row.During) {
+            change();
+        }
+        rig.world.Step(1);
+        rig.world.Step(1);
+        EXPECT_EQ(row.FirstHears, firstHeard);
+        EXPECT_EQ(row.SecondHears, secondHeard);
     }
 }
 

@@ -45,6 +45,34 @@ TEST(ParticleEffect, ABurstStopsAtTheEndOfItsDurationAndSaysSoOnce) {
     EXPECT_EQ(0u, rig.world.GetSystem<Engine::ParticleEffectSystem>().TrackedCount());
 }
 
+// The list keeps what is playing and lets go, in the frame they stop, of effects stopped by another one's listener
+// after they moved in that frame, whatever their order.
+TEST(ParticleEffect, AnEffectStoppedByAnotherOnesListenerLeavesTheListThatFrame) {
+    for (const bool stopperFirst : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "the burst that stops the loop moves " << (stopperFirst ? "first" : "last"));
+        World world;
+        ParticleEffect* loop = nullptr;
+        ParticleEffect* burst = nullptr;
+        auto addLoop = [&] { loop = &world.CreateGameObject("Loop").AddComponent<ParticleEffect>(1, true); };
+        auto addBurst = [&] { burst = &world.CreateGameObject("Burst").AddComponent<ParticleEffect>(0.5f); };
+        if (stopperFirst) {
+            addBurst();
+            addLoop();
+        } else {
+            addLoop();
+            addBurst();
+        }
+        burst->SetStoppedListener([&loop](ParticleEffect&) { loop->Stop(); });
+        auto& system = world.GetSystem<Engine::ParticleEffectSystem>();
+        stopperFirst ? (burst->Play(), loop->Play()) : (loop->Play(), burst->Play());
+        world.Step(0.25f);
+        EXPECT_EQ(2u, system.TrackedCount());
+        world.Step(0.25f); // the burst ends and stops the loop
+        EXPECT_FALSE(loop->IsPlaying());
+        EXPECT_EQ(0u, system.TrackedCount());
+    }
+}
+
 TEST(ParticleEffect, StopNotifiesOnlyWhenSomethingWasPlaying) {
     EffectRig rig(1, /*loop=*/true);
     rig.effect->Stop();

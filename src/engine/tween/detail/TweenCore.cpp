@@ -347,10 +347,7 @@ void TweenCore::FixSpeed(double distance) {
     _duration = duration;
 }
 
-bool TweenCore::TargetGone() {
-    if (!_hasTarget || _target) {
-        return false;
-    }
+bool TweenCore::LoseTarget() {
     Kill(false);
     return true;
 }

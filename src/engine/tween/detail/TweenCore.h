@@ -116,7 +116,9 @@ protected:
     void FixSpeed(double distance);
     LoopType Loops() const { return _loopType; }
     SequenceCore* Parent() const { return _parent; }
-    bool TargetGone(); // kills quietly when the target was destroyed
+    // Kills quietly when the target was destroyed. Asked before every step of every tween: the check is inline.
+    bool TargetGone() { return _hasTarget && !_target && LoseTarget(); }
+    bool LoseTarget(); // kills, and says so
     void Fire(TweenCallback& callback);
 
     double _duration; // seconds of one loop; for a speed-based tween the speed until it starts
