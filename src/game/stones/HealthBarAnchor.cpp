@@ -1,27 +1,144 @@
 #include "game/stones/HealthBarAnchor.h"
 
+#include <limits>
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 
 namespace Game::Entities {
 
-void HealthBarAnchor::LateUpdate() {
+// Places a world's health bars once a frame, at the start of drawing. What every bar's placement is made from in
+// common (the main camera and its view version, the screen size, the canvases' settings, the count of freed
+// objects) is compared once; while it holds, only the bars whose own inputs changed are placed again (see
+// HealthBarAnchor::NeedsPlacing), so a bar whose stone, camera and rectangle stayed put costs a few loads a frame.
+class HealthBarPass final : public Engine::WorldSystem {
+public:
+    explicit HealthBarPass(Engine::World& world)
+        : _world(world), _hook(world.AddHook(
+                             Engine::FramePhase::Render, [this] { Run(); }, std::numeric_limits<int>::min())) {}
+    ~HealthBarPass() override { _world.RemoveHook(_hook); }
+
+    void Add(HealthBarAnchor& anchor) {
+        anchor._pass = this;
+        anchor._passIndex = _bars.size();
+        _bars.push_back(&anchor);
+    }
+    void Remove(HealthBarAnchor& anchor) {
+        HealthBarAnchor* last = _bars.back();
+        _bars[anchor._passIndex] = last;
+        last->_passIndex = anchor._passIndex;
+        _bars.pop_back();
+        anchor._pass = nullptr;
+    }
+
+private:
+    void Run() {
+        if (_bars.empty()) {
+            return;
+        }
+        Engine::Camera* camera = Engine::Camera::Main(_world);
+        const Frame frame{camera, camera ? camera->ViewVersion() : 0, _world.ScreenSize(),
+                          Engine::UI::Canvas::SettingsChanges(), Engine::Object::FreedCount()};
+        const bool everyBar = !(frame == _last);
+        _last = frame;
+        for (HealthBarAnchor* anchor : _bars) {
+            if ((everyBar || anchor->NeedsPlacing()) && !anchor->IsMarkedForDestroy() &&
+                !anchor->GetGameObject().IsMarkedForDestroy()) {
+                anchor->Place(camera, frame.Screen);
+            }
+        }
+    }
+
+    // What the last pass saw of the inputs every bar shares.
+    struct Frame {
+        const Engine::Camera* Camera = nullptr;
+        uint64_t View = 0;
+        Engine::Vector2 Screen;
+        uint64_t CanvasSettings = 0;
+        uint64_t Freed = ~uint64_t{0};
+        bool operator==(const Frame&) const = default;
+    };
+
+    Engine::World& _world;
+    Engine::HookId _hook;
+    std::vector<HealthBarAnchor*> _bars; // listed from their start while enabled; HealthBarAnchor::_passIndex
+    Frame _last;
+};
+
+HealthBarAnchor::~HealthBarAnchor() {
+    if (_pass) {
+        _pass->Remove(*this);
+    }
+}
+
+void HealthBarAnchor::Start() {
+    _targetWatch.Owner = this;
+    _barWatch.Owner = this;
+    _rectWatch.Owner = this;
+    if (!_pass) {
+        _stale = true;
+        GetWorld().GetSystem<HealthBarPass>().Add(*this);
+    }
+}
+
+void HealthBarAnchor::OnEnable() {
+    if (HasStarted() && !_pass) {
+        _stale = true;
+        GetWorld().GetSystem<HealthBarPass>().Add(*this);
+    }
+}
+
+void HealthBarAnchor::OnDisable() {
+    if (_pass) {
+        _pass->Remove(*this);
+    }
+}
+
+void HealthBarAnchor::Follow(Engine::Transform* followed, Engine::UI::RectTransform* rect) {
+    if (Engine::Transform* old = _resolvedTarget.Get()) {
+        old->RemovePlacementWatcher(_targetWatch);
+    }
+    if (Engine::UI::RectTransform* old = _resolvedBar.Get()) {
+        old->GetTransform().RemovePlacementWatcher(_barWatch);
+        old->RemoveWatcher(_rectWatch);
+    }
+    if (followed) {
+        followed->AddPlacementWatcher(_targetWatch);
+    }
+    if (rect) {
+        rect->GetTransform().AddPlacementWatcher(_barWatch);
+        rect->AddWatcher(_rectWatch);
+    }
+}
+
+void HealthBarAnchor::Place(Engine::Camera* camera, Engine::Vector2 screenSize) {
+    _stale = false;
+    _seenOffset = offset;
     if (const uint64_t freed = Engine::Object::FreedCount();
         freed != _resolvedAt || !(target == _resolvedTarget) || !(bar == _resolvedBar)) {
+        Engine::Transform* followed = target.Get();
+        Engine::UI::RectTransform* rect = bar.Get();
+        Follow(followed, rect);
         _resolvedAt = freed;
         _resolvedTarget = target;
         _resolvedBar = bar;
-        _followed = target.Get();
-        _rect = bar.Get();
+        _followed = followed;
+        _rect = rect;
         _placedCanvas = _placed.Canvas.Get();
     }
     Engine::Transform* followed = _followed;
     Engine::UI::RectTransform* rect = _rect;
-    Engine::Camera* camera = Engine::Camera::Main(GetWorld());
+    // A transform tells its watchers only when it goes from fresh to stale, so both are read here to hear their next
+    // change (reading a world placement only brings its kept values up to date).
+    if (followed) {
+        (void)followed->Position();
+    }
+    if (rect) {
+        (void)rect->GetTransform().Position();
+    }
     if (!followed || !rect || !camera) {
         return;
     }
@@ -39,12 +156,14 @@ void HealthBarAnchor::LateUpdate() {
     if (screen.z <= 0) {
         return;
     }
-    const Engine::Vector2 screenSize = GetWorld().ScreenSize();
     if (!projectedAgain && StillPlaced(*rect, screenSize)) {
         return;
     }
     rect->SetScreenPosition({screen.x, screen.y});
     RememberPlacement(*rect, screenSize);
+    // Placing it moved the bar's rectangle: that was this placement, not a change to answer. A bar outside a canvas
+    // of its own lies in a frame no watcher covers, so it is placed every frame as before.
+    _stale = !_placed.Known;
 }
 
 bool HealthBarAnchor::StillPlaced(const Engine::UI::RectTransform& rect, Engine::Vector2 screenSize) const {
