@@ -131,14 +131,6 @@ void HealthBarAnchor::Place(Engine::Camera* camera, Engine::Vector2 screenSize) 
     }
     Engine::Transform* followed = _followed;
     Engine::UI::RectTransform* rect = _rect;
-    // A transform tells its watchers only when it goes from fresh to stale, so both are read here to hear their next
-    // change (reading a world placement only brings its kept values up to date).
-    if (followed) {
-        (void)followed->Position();
-    }
-    if (rect) {
-        (void)rect->GetTransform().Position();
-    }
     if (!followed || !rect || !camera) {
         return;
     }

@@ -44,7 +44,9 @@ protected:
 private:
     friend class HealthBarPass;
 
-    // Hears the changes of the target's or the bar's placement, or of the bar's rectangle, and marks the bar.
+    // Hear the changes of the target's or the bar's placement, or of the bar's rectangle, and mark the bar. A
+    // transform tells its watchers when it goes from fresh to stale: the projection reads the target's position, and
+    // a new parent is set on a fresh transform (SetParent reads the world placement first), so both are heard.
     struct PlacementWatch final : Engine::PlacementWatcher {
         HealthBarAnchor* Owner = nullptr;
         void PlacementChanged() override { Owner->_stale = true; }
