@@ -12,8 +12,8 @@ namespace Game::Entities {
 
 // Places a world's health bars once a frame, at the start of drawing. What every bar's placement is made from in
 // common (the main camera and its view version, the screen size, the canvases' settings, the count of freed
-// objects) is compared once; while it holds, only the bars whose own inputs changed are placed again (see
-// HealthBarAnchor::NeedsPlacing), so a bar whose stone, camera and rectangle stayed put costs a few loads a frame.
+// objects) is compared once; while it holds, only the bars queued as stale (HealthBarAnchor::MarkStale) are placed
+// again, so a bar whose stone, camera, rectangle and fields stayed put costs the frame nothing.
 class HealthBarPass final : public Engine::WorldSystem {
 public:
     explicit HealthBarPass(Engine::World& world)
@@ -25,6 +25,7 @@ public:
         anchor._pass = this;
         anchor._passIndex = _bars.size();
         _bars.push_back(&anchor);
+        anchor.MarkStale();
     }
     void Remove(HealthBarAnchor& anchor) {
         HealthBarAnchor* last = _bars.back();
@@ -32,6 +33,14 @@ public:
         last->_passIndex = anchor._passIndex;
         _bars.pop_back();
         anchor._pass = nullptr;
+        if (anchor._queued) {
+            anchor._queued = false;
+            std::erase(_queue, &anchor);
+        }
+    }
+    void Queue(HealthBarAnchor& anchor) {
+        anchor._queued = true;
+        _queue.push_back(&anchor);
     }
 
 private:
@@ -44,15 +53,31 @@ private:
                           Engine::UI::Canvas::SettingsChanges(), Engine::Object::FreedCount()};
         const bool everyBar = !(frame == _last);
         _last = frame;
-        for (HealthBarAnchor* anchor : _bars) {
-            if ((everyBar || anchor->NeedsPlacing()) && !anchor->IsMarkedForDestroy() &&
-                !anchor->GetGameObject().IsMarkedForDestroy()) {
-                anchor->Place(camera, frame.Screen);
+        // The bars placed now leave the queue; those still stale after their placement join it again for the next
+        // run. A bar stays marked as queued while it is placed, so that moving its own rectangle queues nothing.
+        _placing.swap(_queue);
+        if (everyBar) {
+            for (HealthBarAnchor* anchor : _placing) {
+                anchor->_queued = false;
+            }
+            _placing.assign(_bars.begin(), _bars.end());
+            for (HealthBarAnchor* anchor : _placing) {
+                anchor->_queued = true;
             }
         }
+        for (HealthBarAnchor* anchor : _placing) {
+            if (!anchor->IsMarkedForDestroy() && !anchor->GetGameObject().IsMarkedForDestroy()) {
+                anchor->Place(camera, frame.Screen);
+            }
+            anchor->_queued = false;
+            if (anchor->_stale) {
+                Queue(*anchor);
+            }
+        }
+        _placing.clear();
     }
 
-    // What the last pass saw of the inputs every bar shares.
+    // What the last run saw of the inputs every bar shares.
     struct Frame {
         const Engine::Camera* Camera = nullptr;
         uint64_t View = 0;
@@ -64,7 +89,9 @@ private:
 
     Engine::World& _world;
     Engine::HookId _hook;
-    std::vector<HealthBarAnchor*> _bars; // listed from their start while enabled; HealthBarAnchor::_passIndex
+    std::vector<HealthBarAnchor*> _bars;    // listed from their start while enabled; HealthBarAnchor::_passIndex
+    std::vector<HealthBarAnchor*> _queue;   // the stale ones of those, each once
+    std::vector<HealthBarAnchor*> _placing; // the bars of the run in progress; kept for its capacity
     Frame _last;
 };
 
@@ -74,19 +101,24 @@ HealthBarAnchor::~HealthBarAnchor() {
     }
 }
 
+void HealthBarAnchor::MarkStale() {
+    _stale = true;
+    if (_pass && !_queued) {
+        _pass->Queue(*this);
+    }
+}
+
 void HealthBarAnchor::Start() {
     _targetWatch.Owner = this;
     _barWatch.Owner = this;
     _rectWatch.Owner = this;
     if (!_pass) {
-        _stale = true;
         GetWorld().GetSystem<HealthBarPass>().Add(*this);
     }
 }
 
 void HealthBarAnchor::OnEnable() {
     if (HasStarted() && !_pass) {
-        _stale = true;
         GetWorld().GetSystem<HealthBarPass>().Add(*this);
     }
 }
@@ -116,11 +148,10 @@ void HealthBarAnchor::Follow(Engine::Transform* followed, Engine::UI::RectTransf
 
 void HealthBarAnchor::Place(Engine::Camera* camera, Engine::Vector2 screenSize) {
     _stale = false;
-    _seenOffset = offset;
     if (const uint64_t freed = Engine::Object::FreedCount();
-        freed != _resolvedAt || !(target == _resolvedTarget) || !(bar == _resolvedBar)) {
-        Engine::Transform* followed = target.Get();
-        Engine::UI::RectTransform* rect = bar.Get();
+        freed != _resolvedAt || !(_resolvedTarget == target) || !(_resolvedBar == bar)) {
+        Engine::Transform* followed = target.Get().Get();
+        Engine::UI::RectTransform* rect = bar.Get().Get();
         Follow(followed, rect);
         _resolvedAt = freed;
         _resolvedTarget = target;
@@ -137,7 +168,7 @@ void HealthBarAnchor::Place(Engine::Camera* camera, Engine::Vector2 screenSize) 
     const uint64_t placement = followed->PlacementVersion();
     const uint64_t view = camera->ViewVersion();
     bool projectedAgain = false;
-    if (placement != _projectedPlacement || view != _projectedView || !(offset == _projectedOffset)) {
+    if (placement != _projectedPlacement || view != _projectedView || !(_projectedOffset == offset)) {
         _projected = camera->WorldToScreenPoint(followed->Position() + offset);
         _projectedPlacement = placement;
         _projectedView = view;

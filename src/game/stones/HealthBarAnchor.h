@@ -30,9 +30,29 @@ class HealthBarPass;
 // bars), or the bar's own fields, its target's placement or its rectangle (for that bar).
 class HealthBarAnchor final : public Engine::Component {
 public:
-    Engine::Handle<Engine::Transform> target;
-    Engine::Handle<Engine::UI::RectTransform> bar;
-    Engine::Vector3 offset{0, 1.4f, 0}; // world units from the target's position
+    // A field that marks its bar stale when set, so that no pass compares it every frame; it reads as its value.
+    template <typename T>
+    class Setting {
+    public:
+        Setting(HealthBarAnchor& owner, T value) : _owner(&owner), _value(value) {}
+        Setting(const Setting&) = delete;
+        Setting& operator=(const Setting& other) { return *this = other._value; }
+        Setting& operator=(const T& value) {
+            _value = value;
+            _owner->MarkStale();
+            return *this;
+        }
+        operator const T&() const { return _value; }
+        const T& Get() const { return _value; }
+
+    private:
+        HealthBarAnchor* _owner;
+        T _value;
+    };
+
+    Setting<Engine::Handle<Engine::Transform>> target{*this, {}};
+    Setting<Engine::Handle<Engine::UI::RectTransform>> bar{*this, {}};
+    Setting<Engine::Vector3> offset{*this, {0, 1.4f, 0}}; // world units from the target's position
 
     ~HealthBarAnchor() override;
 
@@ -49,18 +69,16 @@ private:
     // a new parent is set on a fresh transform (SetParent reads the world placement first), so both are heard.
     struct PlacementWatch final : Engine::PlacementWatcher {
         HealthBarAnchor* Owner = nullptr;
-        void PlacementChanged() override { Owner->_stale = true; }
+        void PlacementChanged() override { Owner->MarkStale(); }
     };
     struct RectWatch final : Engine::UI::RectWatcher {
         HealthBarAnchor* Owner = nullptr;
-        void RectChanged() override { Owner->_stale = true; }
+        void RectChanged() override { Owner->MarkStale(); }
     };
 
-    // True when the fields or a watched object changed since the bar was last placed (or a placement left it in a
-    // frame the pass cannot watch): the pass places it again even when nothing frame-wide changed.
-    bool NeedsPlacing() const {
-        return _stale || !(target == _resolvedTarget) || !(bar == _resolvedBar) || !(offset == _seenOffset);
-    }
+    // A field or a watched object changed since the bar was last placed: the pass places it again in its next run
+    // even when nothing frame-wide changed.
+    void MarkStale();
     void Place(Engine::Camera* camera, Engine::Vector2 screenSize);
     void Follow(Engine::Transform* followed, Engine::UI::RectTransform* rect);
 
@@ -69,9 +87,10 @@ private:
     bool StillPlaced(const Engine::UI::RectTransform& rect, Engine::Vector2 screenSize) const;
     void RememberPlacement(const Engine::UI::RectTransform& rect, Engine::Vector2 screenSize);
 
-    // What NeedsPlacing reads every frame, kept together.
+    // Stale since the last placement (or placed in a frame the pass cannot watch, so placed every frame); queued
+    // with the pass while stale and listed there (or while the pass places it).
     bool _stale = true;
-    Engine::Vector3 _seenOffset;
+    bool _queued = false;
     // What target, bar and the kept canvas gave when last read, kept while the fields name the same objects and no
     // object anywhere has been freed since (Object::FreedCount), so a bar that stays put reads no handle.
     uint64_t _resolvedAt = ~uint64_t{0};

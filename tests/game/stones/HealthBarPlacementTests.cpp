@@ -209,4 +209,31 @@ TEST(HealthBarPlacement, ABarSwitchedOffAndOnAgainCatchesUp) {
     scene.ExpectEveryBarOverItsStone(scene.camera);
 }
 
+// Bars waiting to be placed again that are switched off, or destroyed, before their turn are not placed and leave
+// the queue (the sanitizer build catches a destroyed one read at a later frame).
+TEST(HealthBarPlacement, BarsThatGoBeforeTheirTurnAreNotPlaced) {
+    Stones scene(3);
+    scene.Frames(2);
+    const std::vector<Vector2> placed = scene.BarPositions();
+    scene.stones[0].Root->Translate({1, 0, 1});
+    scene.stones[1].Root->Translate({1, 0, 1});
+    scene.stones[0].Anchor->SetEnabled(false);
+    scene.world.Destroy(*scene.stones[1].Anchor);
+    scene.Frames(1);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("stone " + std::to_string(i));
+        EXPECT_EQ(placed[i].x, scene.stones[i].Bar->ScreenPosition().x);
+        EXPECT_EQ(placed[i].y, scene.stones[i].Bar->ScreenPosition().y);
+    }
+
+    scene.stones[1].Root->Translate({0, 0, 1});
+    scene.stones[2].Root->Translate({-1, 0, 1});
+    scene.Frames(2);
+    scene.ExpectOver(scene.stones[2], scene.camera);
+    EXPECT_EQ(placed[1].x, scene.stones[1].Bar->ScreenPosition().x);
+    scene.stones[0].Anchor->SetEnabled(true);
+    scene.Frames(1);
+    scene.ExpectOver(scene.stones[0], scene.camera);
+}
+
 } // namespace
