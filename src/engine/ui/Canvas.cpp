@@ -87,7 +87,11 @@ Graphic* Canvas::RaycastTopmost(Vector2 screen) const {
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
-    _match = std::isnan(match) ? 0.5f : std::clamp(match, 0.0f, 1.0f);
+    const float clamped = std::isnan(match) ? 0.5f : std::clamp(match, 0.0f, 1.0f);
+    if (clamped != _match) {
+        ++s_settingsChanges;
+    }
+    _match = clamped;
 }
 
 float Canvas::ScaleFactor() const {

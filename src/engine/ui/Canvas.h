@@ -33,11 +33,20 @@ struct GraphicVisit {
 class Canvas final : public Component {
 public:
     Vector2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vector2 pixels) { _referenceResolution = pixels; }
+    void SetReferenceResolution(Vector2 pixels) {
+        if (!(pixels == _referenceResolution)) {
+            ++s_settingsChanges;
+        }
+        _referenceResolution = pixels;
+    }
     float MatchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float match); // clamped to [0, 1]
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
+
+    // Grows whenever any canvas's reference resolution or match changes (setting the value it holds changes
+    // nothing): what keeps placements made against canvas frames compares it once instead of every canvas's settings.
+    static uint64_t SettingsChanges() { return s_settingsChanges; }
 
     // Screen pixels per canvas unit for the world's current screen size (1 when either size is not positive).
     float ScaleFactor() const;
@@ -60,6 +69,8 @@ protected:
 private:
     friend class CanvasRegistry;
     float ScaleFactorFor(Vector2 screen) const;
+
+    static inline uint64_t s_settingsChanges = 0;
 
     Vector2 _referenceResolution{1080, 1920};
     float _match = 0.5f;

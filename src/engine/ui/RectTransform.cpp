@@ -22,6 +22,41 @@ constexpr float DEGENERATE_AREA = 1e-12f; // below this a frame is flat: nothing
 
 } // namespace
 
+RectWatcher::~RectWatcher() {
+    if (_watched) {
+        _watched->RemoveWatcher(*this);
+    }
+}
+
+RectTransform::~RectTransform() {
+    for (RectWatcher* w = _watchers; w;) {
+        RectWatcher* next = w->_nextWatcher;
+        w->_watched = nullptr;
+        w->_nextWatcher = nullptr;
+        w = next;
+    }
+}
+
+void RectTransform::AddWatcher(RectWatcher& watcher) {
+    if (watcher._watched) {
+        watcher._watched->RemoveWatcher(watcher);
+    }
+    watcher._watched = this;
+    watcher._nextWatcher = _watchers;
+    _watchers = &watcher;
+}
+
+void RectTransform::RemoveWatcher(RectWatcher& watcher) {
+    for (RectWatcher** link = &_watchers; *link; link = &(*link)->_nextWatcher) {
+        if (*link == &watcher) {
+            *link = watcher._nextWatcher;
+            watcher._watched = nullptr;
+            watcher._nextWatcher = nullptr;
+            return;
+        }
+    }
+}
+
 Rect ScreenQuad::Bounds() const {
     const Vector2 corners[] = {Origin, Origin + AxisX, Origin + AxisY, Origin + AxisX + AxisY};
     Vector2 lo = corners[0];
@@ -113,6 +148,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     } else {
         _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
     }
+    LayoutChanged();
 }
 
 void RectTransform::SetScreenPosition(Vector2 screen) {
@@ -127,6 +163,7 @@ void RectTransform::SetScreenPosition(Vector2 screen) {
     const Vector2 anchorMin = parent.Local.Min() + Multiply(parent.Local.Size(), _anchorMin);
     const Vector2 anchorMax = parent.Local.Min() + Multiply(parent.Local.Size(), _anchorMax);
     _anchoredPosition = *local - (anchorMin + Multiply(anchorMax - anchorMin, _pivot));
+    LayoutChanged();
 }
 
 } // namespace Engine::UI

@@ -57,6 +57,28 @@ struct LayoutFrame {
 
 enum class Axis { Horizontal, Vertical };
 
+class RectTransform;
+
+// Something kept from a rect transform's layout values (anchors, pivot, anchored position, size delta) that wants to
+// hear each change of them instead of comparing them on every use. It is told from inside the change, so it only
+// notes that its copy is stale. It stops hearing when it or the rect transform goes.
+class RectWatcher {
+public:
+    RectWatcher(const RectWatcher&) = delete;
+    RectWatcher& operator=(const RectWatcher&) = delete;
+
+    virtual void RectChanged() = 0;
+
+protected:
+    RectWatcher() = default;
+    ~RectWatcher();
+
+private:
+    friend class RectTransform;
+    RectTransform* _watched = nullptr;
+    RectWatcher* _nextWatcher = nullptr; // the next watcher of the same rect transform
+};
+
 // The rectangle of a UI element, next to its object's Transform. All values are in canvas units (reference pixels of
 // the canvas above it; see Canvas):
 //   the anchors (AnchorMin, AnchorMax) are fractions of the parent's rectangle; equal anchors pin the element to one
@@ -70,20 +92,38 @@ enum class Axis { Horizontal, Vertical };
 // rectangle on unchanged.
 class RectTransform final : public Component {
 public:
+    ~RectTransform() override;
+
     Vector2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(Vector2 anchor) { _anchorMin = anchor; }
+    void SetAnchorMin(Vector2 anchor) {
+        _anchorMin = anchor;
+        LayoutChanged();
+    }
     Vector2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(Vector2 anchor) { _anchorMax = anchor; }
+    void SetAnchorMax(Vector2 anchor) {
+        _anchorMax = anchor;
+        LayoutChanged();
+    }
     void SetAnchors(Vector2 min, Vector2 max) {
         _anchorMin = min;
         _anchorMax = max;
+        LayoutChanged();
     }
     Vector2 Pivot() const { return _pivot; }
-    void SetPivot(Vector2 pivot) { _pivot = pivot; }
+    void SetPivot(Vector2 pivot) {
+        _pivot = pivot;
+        LayoutChanged();
+    }
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(Vector2 position) { _anchoredPosition = position; }
+    void SetAnchoredPosition(Vector2 position) {
+        _anchoredPosition = position;
+        LayoutChanged();
+    }
     Vector2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vector2 size) { _sizeDelta = size; }
+    void SetSizeDelta(Vector2 size) {
+        _sizeDelta = size;
+        LayoutChanged();
+    }
 
     // Sets the size along one axis as laid out now, keeping the anchors (the size delta takes up the difference).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -108,8 +148,19 @@ public:
     // (without a rect transform) its parent's frame.
     static LayoutFrame FrameOf(const GameObject& object);
 
+    // Tells watcher of every change of the layout values from now on; a watcher watches one rect at a time.
+    void AddWatcher(RectWatcher& watcher);
+    void RemoveWatcher(RectWatcher& watcher);
+
 private:
     LayoutFrame ParentFrame() const;
+    void LayoutChanged() {
+        for (RectWatcher* w = _watchers; w; w = w->_nextWatcher) {
+            w->RectChanged();
+        }
+    }
+
+    RectWatcher* _watchers = nullptr;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
