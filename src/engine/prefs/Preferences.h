@@ -33,6 +33,13 @@ public:
     // The key holds a string and it is exactly text. The base reads it through GetString; back ends that hold their
     // values compare in place, without a copy.
     virtual bool HoldsString(std::string_view key, std::string_view text) const;
+    // A number that moves whenever the value under key is written with a new value or removed, and that no other
+    // write in the process is given: while it reads the same, the key holds what it held when it was read. 0 when
+    // the key holds nothing or the store does not number its writes (the base); callers then compare the value.
+    virtual uint64_t WriteVersion(std::string_view key) const {
+        (void)key;
+        return 0;
+    }
     // Every key the store holds, in no particular order: how a whole save is copied out. Throws PreferencesError
     // for a store that cannot list its keys (the base), rather than passing for an empty one.
     virtual std::vector<std::string> Keys() const;

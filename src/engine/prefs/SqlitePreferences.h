@@ -74,6 +74,7 @@ public:
     bool HoldsString(std::string_view key, std::string_view text) const override {
         return _values.HoldsString(key, text);
     }
+    uint64_t WriteVersion(std::string_view key) const override { return _values.WriteVersion(key); }
     std::vector<std::string> Keys() const override { return _values.Keys(); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
