@@ -332,6 +332,11 @@ uint64_t PrefsManager::SetObjectText(std::string_view key, const std::string& js
     return version;
 }
 
+uint64_t PrefsManager::ExchangeObjectText(std::string_view key, std::string& json) {
+    Store().ExchangeString(key, json);
+    return Store().WriteVersion(key);
+}
+
 bool PrefsManager::HoldsText(std::string_view key, std::string_view text) {
     return Store().HoldsString(key, text);
 }

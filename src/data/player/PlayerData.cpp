@@ -181,9 +181,15 @@ void PlayerData::SaveList(std::string_view key, SavedList<Record>& saved, const 
         readStored();
     }
     const std::string& text = cache.Write(records);
-    if (holdsLastSave && !cache.Changed() && !PrefsManager::Prefs().Find(key)) {
-        // The store holds this very text, and no stat listens to the key: writing it again changes nothing.
-        saved.version = PrefsManager::TextVersion(key);
+    if (holdsLastSave && !PrefsManager::Prefs().Find(key)) {
+        if (!cache.Changed()) {
+            // The store holds this very text, and no stat listens to the key: writing it again changes nothing.
+            saved.version = PrefsManager::TextVersion(key);
+        } else {
+            // The store holds the text before, which it gives back in exchange for the new one.
+            cache.HandOver(
+                [&saved, key](std::string& kept) { saved.version = PrefsManager::ExchangeObjectText(key, kept); });
+        }
         return;
     }
     saved.version = PrefsManager::SetObjectText(key, text);

@@ -109,6 +109,21 @@ public:
         return _text;
     }
 
+    // Gives the text Write returned last away without copying it: exchange swaps it for a string that holds the text
+    // the Write before returned (a store that held it), and the kept text is brought up to date again by the same
+    // edits that made it. Use it after a Write that changed the text, with a holder that still held the text before.
+    template <typename Exchange>
+    void HandOver(Exchange exchange) {
+        exchange(_text);
+        if (_assembled) {
+            Assemble();
+            return;
+        }
+        for (const Edit& edit : _edits) {
+            _text.replace(edit.start, edit.length, _entries[edit.index].text);
+        }
+    }
+
     // Whether the last Write's text differs from the one before it (always true for the first).
     bool Changed() const { return _changed; }
     // The text Write returned last; Written() is false before the first Write.
@@ -144,11 +159,14 @@ private:
     }
 
     const std::string& Finish(bool sameList) {
+        _edits.clear();
+        _assembled = false;
         if (!_changed) {
             return _text;
         }
         // A few records put in place of their old text; a new list, or many changes, written out whole.
         if (!sameList || _rewritten.size() > 4 + _entries.size() / 8) {
+            _assembled = true;
             Assemble();
         } else {
             for (const size_t i : _rewritten) {
@@ -177,6 +195,7 @@ private:
 
     void Replace(size_t index) {
         Entry& entry = _entries[index];
+        _edits.push_back({index, entry.start, entry.length});
         _text.replace(entry.start, entry.length, entry.text);
         if (entry.text.size() != entry.length) {
             const size_t grown = entry.text.size(), shrunk = entry.length;
@@ -191,6 +210,14 @@ private:
     std::string _suffix;
     std::vector<Entry> _entries;
     std::vector<size_t> _rewritten; // entries written again by the last Write
+    // How the last Write made its text from the one before: written whole, or these replacements in this order.
+    struct Edit {
+        size_t index;  // the entry whose text went in
+        size_t start;  // where, at that moment
+        size_t length; // how much of the text there it replaced
+    };
+    std::vector<Edit> _edits;
+    bool _assembled = false;
     std::string _text;
     size_t _unreadable = 0; // entries of _text that do not read back
     bool _written = false;

@@ -94,6 +94,17 @@ bool InMemoryPreferences::StoreString(std::string_view key, std::string_view val
     return true;
 }
 
+void InMemoryPreferences::ExchangeString(std::string_view key, std::string& text) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        it = _values.emplace(std::string(key), Slot{std::string(), 0}).first;
+    } else if (!std::holds_alternative<std::string>(it->second.value)) {
+        it->second.value = std::string();
+    }
+    std::get<std::string>(it->second.value).swap(text);
+    it->second.version = NextVersion();
+}
+
 bool InMemoryPreferences::Remove(std::string_view key) {
     auto it = _values.find(key);
     if (it == _values.end()) {

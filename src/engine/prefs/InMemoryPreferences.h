@@ -31,6 +31,7 @@ public:
     void SetFloat(std::string_view key, float value) override { StoreFloat(key, value); }
     float GetFloat(std::string_view key, float fallback = 0) const override;
     void SetString(std::string_view key, std::string_view value) override { StoreString(key, value); }
+    void ExchangeString(std::string_view key, std::string& text) override;
     std::string GetString(std::string_view key, std::string_view fallback = "") const override;
     bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
     PreferenceType TypeOf(std::string_view key) const override;

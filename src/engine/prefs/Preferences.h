@@ -27,6 +27,10 @@ public:
     virtual float GetFloat(std::string_view key, float fallback = 0) const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual std::string GetString(std::string_view key, std::string_view fallback = "") const = 0;
+    // SetString for a long text its writer keeps a copy of: text goes under key without being copied, and text is
+    // given what the key held as a string before (empty when it held none), for the writer to bring up to date
+    // again. It counts as a change without comparing, so call it only for text that differs from what is held.
+    virtual void ExchangeString(std::string_view key, std::string& text);
     virtual bool HasKey(std::string_view key) const = 0;
     // The type of the value under key. The base finds it through the typed getters; back ends that know it say so.
     virtual PreferenceType TypeOf(std::string_view key) const;

@@ -131,3 +131,36 @@ TEST(ListChanges, AReportOfAnotherLengthIsWrittenWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The text handed to a holder that gives back the text before: holder and cache both end up with the whole text,
+// after writes that changed nothing, a few records, or so many that the text was written whole.
+TEST(ListJsonCache, HandsItsTextOverAndComesBackToItWithTheSameEdits) {
+    ListJsonCache<BreakableInfo> cache(WholeText({}));
+    Stones stones = MakeStones(24);
+    std::string holder = cache.Write(stones);
+    const std::function<void(Stones&)> changes[] = {
+        [](Stones& s) { s[3].breakableStats.Health = 2.5f; },
+        [](Stones& s) { s[3].breakableStats.Health = -0.0f, s[20].breakableStats.Health = 1e-9f; }, // grow, shrink
+        [](Stones& s) { s[0].breakableStats.Health = 123456.789f, s[23].breakableStats.Health = 7; },
+        [](Stones& s) {
+            for (BreakableInfo& stone : s) {
+                stone.breakableStats.Health -= 0.5f; // every record: written whole
+            }
+        },
+        [](Stones& s) { s[11].stoneId = "a longer id than before"; },
+    };
+    for (size_t step = 0; step < std::size(changes); ++step) {
+        SCOPED_TRACE(step);
+        changes[step](stones);
+        const std::string expected = WholeText(stones);
+        ASSERT_EQ(expected, cache.Write(stones));
+        ASSERT_TRUE(cache.Changed());
+        cache.HandOver([&holder](std::string& text) { holder.swap(text); });
+        EXPECT_EQ(expected, holder);
+        EXPECT_EQ(expected, cache.Text());
+    }
+}
+
+} // namespace
