@@ -65,9 +65,10 @@ public:
     void SetLevelAnalyticsData(const ::LevelAnalyticsData& value) override;
 
     // Store what the base's do, with less work. While a key holds exactly the text its save wrote last, that text
-    // is known to read back, so the stored container is not read again; and only the records that changed since are
-    // written to text again. Anything else under the key (no save yet, another writer, damage) is read through the
-    // container's getter first, which keeps damage aside as it always has.
+    // is known to read back, so the stored container is not read again; only the records that changed since are
+    // written to text again, and the new text is exchanged with the store's instead of copied. Anything else under
+    // the key (no save yet, another writer, damage) is read through the container's getter first, which keeps damage
+    // aside as it always has.
     void SaveGridState(const Models::GridState& state) override;
     void SaveBreakableState(const Models::BreakableState& state) override;
     // Only the stones at the changed places are compared and written to text again (ListJsonCache).
