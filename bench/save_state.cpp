@@ -8,6 +8,9 @@
 // the file is the store's, once a second, and not part of a hit). BM_SaveAfterHitReadModifyWrite is the save written
 // out in full: each stored container read, its state replaced and the whole JSON written again, which the quick
 // save stores byte for byte. BM_WriteLevelStateText is the text alone, one stone changed, without the store.
+// BM_SaveStonesAfterHit/N and BM_SaveStoneChangesAfterHit/N are the stones' save alone on a level of N stones, one
+// hit each: the whole list handed over, and the list handed over with the place the hit changed, as the stones'
+// controller reports it (the cost that should not grow with N).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -131,6 +134,50 @@ void BM_WriteLevelStateText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteLevelStateText)->Unit(benchmark::kMicrosecond);
+
+std::vector<BreakableInfo> MakeStones(int64_t count) {
+    std::vector<BreakableInfo> stones;
+    for (int64_t i = 0; i < count; ++i) {
+        const float health = 40.0f + 7.5f * static_cast<float>(i % 50);
+        stones.push_back({std::to_string(i), {static_cast<int32_t>(i % 4), health, 1.35f, health}, i % 9 == 0});
+    }
+    return stones;
+}
+
+void HitStone(std::vector<BreakableInfo>& stones, size_t place) {
+    Game::Models::BreakableStats& stats = stones[place].breakableStats;
+    stats.Health = stats.Health > 3.7f ? stats.Health - 3.7f : stats.DefaultHealth;
+}
+
+void BM_SaveStonesAfterHit(benchmark::State& state) {
+    Engine::InMemoryPreferences store;
+    BenchStore bench(store);
+    std::vector<BreakableInfo> stones = MakeStones(state.range(0));
+    size_t hit = 0;
+    for (auto _ : state) {
+        HitStone(stones, hit++ * 7 % stones.size());
+        bench.PlayerData.SaveBreakableState(BreakableState{stones});
+    }
+    state.counters["stored_bytes"] = static_cast<double>(StoredBytes());
+}
+BENCHMARK(BM_SaveStonesAfterHit)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveStoneChangesAfterHit(benchmark::State& state) {
+    Engine::InMemoryPreferences store;
+    BenchStore bench(store);
+    std::vector<BreakableInfo> stones = MakeStones(state.range(0));
+    std::vector<size_t> changed;
+    uint64_t sequence = 0;
+    size_t hit = 0;
+    for (auto _ : state) {
+        changed.assign(1, hit++ * 7 % stones.size());
+        HitStone(stones, changed[0]);
+        bench.PlayerData.SaveBreakableChanges(
+            PlayerDataSystem::Utils::ListChanges<BreakableInfo>{stones, changed, 1, ++sequence});
+    }
+    state.counters["stored_bytes"] = static_cast<double>(StoredBytes());
+}
+BENCHMARK(BM_SaveStoneChangesAfterHit)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAfterHitReadModifyWrite(benchmark::State& state) {
     Engine::InMemoryPreferences store;

@@ -325,13 +325,24 @@ void PrefsManager::SetTimeSpan(std::string_view key, TimeSpan value) {
     SetData(key, value);
 }
 
-void PrefsManager::SetObjectText(std::string_view key, const std::string& json) {
+uint64_t PrefsManager::SetObjectText(std::string_view key, const std::string& json) {
     Store().SetString(key, json);
+    const uint64_t version = Store().WriteVersion(key);
     SetData(key, json);
+    return version;
+}
+
+uint64_t PrefsManager::ExchangeObjectText(std::string_view key, std::string& json) {
+    Store().ExchangeString(key, json);
+    return Store().WriteVersion(key);
 }
 
 bool PrefsManager::HoldsText(std::string_view key, std::string_view text) {
     return Store().HoldsString(key, text);
+}
+
+uint64_t PrefsManager::TextVersion(std::string_view key) {
+    return Store().WriteVersion(key);
 }
 
 int32_t PrefsManager::GetInt(std::string_view key, int32_t defaultValue) {

@@ -108,10 +108,17 @@ public:
     // value found as well.
     static void ReportInvalid(std::string_view key, std::string_view found, std::string_view expected);
 
-    // SetObject for an object already written as JSON text (by JsonParser::ToJson or the same bytes).
-    static void SetObjectText(std::string_view key, const std::string& json);
+    // SetObject for an object already written as JSON text (by JsonParser::ToJson or the same bytes). Returns the
+    // key's write version (TextVersion) right after the store took the text, before the key's stat hears of it.
+    static uint64_t SetObjectText(std::string_view key, const std::string& json);
+    // SetObjectText for a key no stat listens to, without copying the text (Engine::Preferences::ExchangeString):
+    // json is given what the key held before. Returns the key's write version after the write.
+    static uint64_t ExchangeObjectText(std::string_view key, std::string& json);
     // The preferences hold exactly this text under the key. Reads nothing else and reports nothing.
     static bool HoldsText(std::string_view key, std::string_view text);
+    // The store's write version of the key (Engine::Preferences::WriteVersion): while it reads as a number taken
+    // earlier (not 0), the key holds what it held then.
+    static uint64_t TextVersion(std::string_view key);
 
 private:
     static constexpr std::string_view JSON_FORM = "its JSON form";

@@ -294,9 +294,9 @@ void LevelController::OnSaveLevelState(const Events::OnSaveLevelState&) {
     if (std::vector<Scripts::Core::Models::SlotState> slots = _grid->GetSlotStates(); !slots.empty()) {
         _playerData->SaveGridState(Scripts::Core::Models::GridState{std::move(slots)});
     }
-    if (std::vector<Scripts::Core::Models::BreakableInfo> stones = _breakableController->GetStoneStates();
-        !stones.empty()) {
-        _playerData->SaveBreakableState(Scripts::Core::Models::BreakableState{std::move(stones)});
+    // Only the stones that changed since the last save are read again.
+    if (const auto stones = _breakableController->TakeStoneChanges(); !stones.records.empty()) {
+        _playerData->SaveBreakableChanges(stones);
     }
     if (std::vector<Scripts::Core::Models::AreaBuffInfo> buffs = _areaBuffController->GetAreaBuffStates();
         !buffs.empty()) {

@@ -12,6 +12,7 @@
 #include "data/records/GridStateContainer.h"
 #include "data/records/LevelAnalyticsData.h"
 #include "data/records/UpgradeStateContainer.h"
+#include "data/utils/ListJsonCache.h"
 
 namespace Game::Scripts::Core::Interfaces {
 
@@ -65,6 +66,10 @@ public:
         Models::BreakableStateContainer container = BreakableStateContainer();
         container.BreakableState = state;
         SetBreakableStateContainer(container);
+    }
+    // SaveBreakableState for stones reported with the places that changed since the report before.
+    virtual void SaveBreakableChanges(const PlayerDataSystem::Utils::ListChanges<Models::BreakableInfo>& changes) {
+        SaveBreakableState(Models::BreakableState{changes.records});
     }
     virtual void SaveAreaBuffState(const Models::AreaBuffState& state) {
         Models::AreaBuffStateContainer container = AreaBuffStateContainer();

@@ -170,18 +170,29 @@ void PlayerData::SetBreakableStateContainer(const Models::BreakableStateContaine
     PrefsManager::SetObject(PrefKeys::BreakableStateContainer, value);
 }
 
-template <typename Record, typename ReadStored>
-void PlayerData::SaveList(std::string_view key, PlayerDataSystem::Utils::ListJsonCache<Record>& cache,
-                          const std::vector<Record>& records, ReadStored readStored) {
-    const bool holdsLastSave = cache.Written() && cache.ReadsBack() && PrefsManager::HoldsText(key, cache.Text());
+template <typename Record, typename Records, typename ReadStored>
+void PlayerData::SaveList(std::string_view key, SavedList<Record>& saved, const Records& records,
+                          ReadStored readStored) {
+    PlayerDataSystem::Utils::ListJsonCache<Record>& cache = saved.text;
+    const bool holdsLastSave = cache.Written() && cache.ReadsBack() &&
+                               ((saved.version != 0 && PrefsManager::TextVersion(key) == saved.version) ||
+                                PrefsManager::HoldsText(key, cache.Text()));
     if (!holdsLastSave) {
         readStored();
     }
     const std::string& text = cache.Write(records);
-    if (holdsLastSave && !cache.Changed() && !PrefsManager::Prefs().Find(key)) {
-        return; // the store holds this very text, and no stat listens to the key: writing it again changes nothing
+    if (holdsLastSave && !PrefsManager::Prefs().Find(key)) {
+        if (!cache.Changed()) {
+            // The store holds this very text, and no stat listens to the key: writing it again changes nothing.
+            saved.version = PrefsManager::TextVersion(key);
+        } else {
+            // The store holds the text before, which it gives back in exchange for the new one.
+            cache.HandOver(
+                [&saved, key](std::string& kept) { saved.version = PrefsManager::ExchangeObjectText(key, kept); });
+        }
+        return;
     }
-    PrefsManager::SetObjectText(key, text);
+    saved.version = PrefsManager::SetObjectText(key, text);
 }
 
 void PlayerData::SaveGridState(const Models::GridState& state) {
@@ -190,6 +201,9 @@ void PlayerData::SaveGridState(const Models::GridState& state) {
 void PlayerData::SaveBreakableState(const Models::BreakableState& state) {
     SaveList(PrefKeys::BreakableStateContainer, _stoneText, state.breakableStates,
              [this] { (void)BreakableStateContainer(); });
+}
+void PlayerData::SaveBreakableChanges(const PlayerDataSystem::Utils::ListChanges<Models::BreakableInfo>& changes) {
+    SaveList(PrefKeys::BreakableStateContainer, _stoneText, changes, [this] { (void)BreakableStateContainer(); });
 }
 void PlayerData::SaveAreaBuffState(const Models::AreaBuffState& state) {
     SaveList(PrefKeys::AreaBuffStateContainer, _areaBuffText, state.areaBuffStates,

@@ -65,21 +65,32 @@ public:
     void SetLevelAnalyticsData(const ::LevelAnalyticsData& value) override;
 
     // Store what the base's do, with less work. While a key holds exactly the text its save wrote last, that text
-    // is known to read back, so the stored container is not read again; and only the records that changed since are
-    // written to text again. Anything else under the key (no save yet, another writer, damage) is read through the
-    // container's getter first, which keeps damage aside as it always has.
+    // is known to read back, so the stored container is not read again; only the records that changed since are
+    // written to text again, and the new text is exchanged with the store's instead of copied. Anything else under
+    // the key (no save yet, another writer, damage) is read through the container's getter first, which keeps damage
+    // aside as it always has.
     void SaveGridState(const Models::GridState& state) override;
     void SaveBreakableState(const Models::BreakableState& state) override;
+    // Only the stones at the changed places are compared and written to text again (ListJsonCache).
+    void SaveBreakableChanges(const PlayerDataSystem::Utils::ListChanges<Models::BreakableInfo>& changes) override;
     void SaveAreaBuffState(const Models::AreaBuffState& state) override;
 
 private:
-    template <typename Record, typename ReadStored>
-    static void SaveList(std::string_view key, PlayerDataSystem::Utils::ListJsonCache<Record>& cache,
-                         const std::vector<Record>& records, ReadStored readStored);
+    // A level-state key's text as its save wrote it last, and the store's write version of the key right after
+    // that write: while the key's version still reads the same, the key holds that text without comparing it.
+    template <typename Record>
+    struct SavedList {
+        explicit SavedList(std::string holder) : text(std::move(holder)) {}
+        PlayerDataSystem::Utils::ListJsonCache<Record> text;
+        uint64_t version = 0; // 0: not known; the stored text is compared
+    };
 
-    PlayerDataSystem::Utils::ListJsonCache<Models::SlotState> _gridText;
-    PlayerDataSystem::Utils::ListJsonCache<Models::BreakableInfo> _stoneText;
-    PlayerDataSystem::Utils::ListJsonCache<Models::AreaBuffInfo> _areaBuffText;
+    template <typename Record, typename Records, typename ReadStored>
+    static void SaveList(std::string_view key, SavedList<Record>& saved, const Records& records, ReadStored readStored);
+
+    SavedList<Models::SlotState> _gridText;
+    SavedList<Models::BreakableInfo> _stoneText;
+    SavedList<Models::AreaBuffInfo> _areaBuffText;
     // The upgrade container as last read, beside the exact text it was read from. While the key holds that text a
     // read is a copy of it; any other text (a new level stored, another writer, damage) is read as it always was, and
     // kept in its place when it read well.

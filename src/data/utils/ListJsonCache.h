@@ -50,6 +50,17 @@ bool ReadsBackFromJson(const T& value) {
     }
 }
 
+// A list its owner keeps up to date a few records at a time, handed over with the places that changed: the report
+// numbered sequence of its source names every record that may differ from what the same source's report numbered
+// sequence - 1 held. Source numbers are unique to a list (0 for none: every record may have changed).
+template <typename Record>
+struct ListChanges {
+    const std::vector<Record>& records; // the whole list as it stands
+    const std::vector<size_t>& changed; // places that may have changed since the source's report before
+    uint64_t source = 0;
+    uint64_t sequence = 0;
+};
+
 // The compact JSON text of an object whose one list of records changes a few entries at a time (the stones of a
 // level, one of which a hit changes): each record's text is kept with the record it was written from and only the
 // records that changed are written again, into their place in the kept text. The text is byte for byte what
@@ -65,36 +76,52 @@ public:
     }
 
     const std::string& Write(const std::vector<Record>& records) {
+        _source = 0;
         const bool sameList = _written && _entries.size() == records.size();
         _changed = !sameList;
         _entries.resize(records.size());
         _rewritten.clear();
         for (size_t i = 0; i < records.size(); ++i) {
-            Entry& entry = _entries[i];
-            if (!entry.written || !SameJsonValue(entry.record, records[i])) {
-                _unreadable -= entry.written && !entry.readsBack ? 1 : 0; // a new list is counted again whole
-                entry.record = records[i];
-                entry.text = Nobbin::Utilities::Json::JsonParser::ToJson(entry.record);
-                entry.readsBack = ReadsBackFromJson(entry.record);
-                entry.written = true;
-                _unreadable += entry.readsBack ? 0 : 1;
-                _changed = true;
-                _rewritten.push_back(i);
-            }
+            Take(i, records[i]);
         }
-        if (!_changed) {
-            return _text;
-        }
-        // A few records put in place of their old text; a new list, or many changes, written out whole.
-        if (!sameList || _rewritten.size() > 4 + _entries.size() / 8) {
-            Assemble();
+        return Finish(sameList);
+    }
+
+    // Write for a list reported with its changes: when the last Write was this source's report before, only the
+    // records at the changed places are compared and written again; anything else is a whole Write.
+    const std::string& Write(const ListChanges<Record>& changes) {
+        const bool follows = _written && changes.source != 0 && changes.source == _source &&
+                             changes.sequence == _sequence + 1 && _entries.size() == changes.records.size();
+        if (!follows) {
+            Write(changes.records);
         } else {
-            for (const size_t i : _rewritten) {
-                Replace(i);
+            _changed = false;
+            _rewritten.clear();
+            for (const size_t i : changes.changed) {
+                if (i < _entries.size()) {
+                    Take(i, changes.records[i]);
+                }
             }
+            Finish(true);
         }
-        _written = true;
+        _source = changes.source;
+        _sequence = changes.sequence;
         return _text;
+    }
+
+    // Gives the text Write returned last away without copying it: exchange swaps it for a string that holds the text
+    // the Write before returned (a store that held it), and the kept text is brought up to date again by the same
+    // edits that made it. Use it after a Write that changed the text, with a holder that still held the text before.
+    template <typename Exchange>
+    void HandOver(Exchange exchange) {
+        exchange(_text);
+        if (_assembled) {
+            Assemble();
+            return;
+        }
+        for (const Edit& edit : _edits) {
+            _text.replace(edit.start, edit.length, _entries[edit.index].text);
+        }
     }
 
     // Whether the last Write's text differs from the one before it (always true for the first).
@@ -115,6 +142,41 @@ private:
         bool written = false;
     };
 
+    // The record at index as it now stands: its text written again when it differs from the kept one.
+    void Take(size_t index, const Record& record) {
+        Entry& entry = _entries[index];
+        if (entry.written && SameJsonValue(entry.record, record)) {
+            return;
+        }
+        _unreadable -= entry.written && !entry.readsBack ? 1 : 0; // a new list is counted again whole
+        entry.record = record;
+        entry.text = Nobbin::Utilities::Json::JsonParser::ToJson(entry.record);
+        entry.readsBack = ReadsBackFromJson(entry.record);
+        entry.written = true;
+        _unreadable += entry.readsBack ? 0 : 1;
+        _changed = true;
+        _rewritten.push_back(index); // a place reported twice matches the second time, so it is listed once
+    }
+
+    const std::string& Finish(bool sameList) {
+        _edits.clear();
+        _assembled = false;
+        if (!_changed) {
+            return _text;
+        }
+        // A few records put in place of their old text; a new list, or many changes, written out whole.
+        if (!sameList || _rewritten.size() > 4 + _entries.size() / 8) {
+            _assembled = true;
+            Assemble();
+        } else {
+            for (const size_t i : _rewritten) {
+                Replace(i);
+            }
+        }
+        _written = true;
+        return _text;
+    }
+
     void Assemble() {
         _text.assign(_prefix);
         _unreadable = 0;
@@ -133,6 +195,7 @@ private:
 
     void Replace(size_t index) {
         Entry& entry = _entries[index];
+        _edits.push_back({index, entry.start, entry.length});
         _text.replace(entry.start, entry.length, entry.text);
         if (entry.text.size() != entry.length) {
             const size_t grown = entry.text.size(), shrunk = entry.length;
@@ -147,10 +210,20 @@ private:
     std::string _suffix;
     std::vector<Entry> _entries;
     std::vector<size_t> _rewritten; // entries written again by the last Write
+    // How the last Write made its text from the one before: written whole, or these replacements in this order.
+    struct Edit {
+        size_t index;  // the entry whose text went in
+        size_t start;  // where, at that moment
+        size_t length; // how much of the text there it replaced
+    };
+    std::vector<Edit> _edits;
+    bool _assembled = false;
     std::string _text;
     size_t _unreadable = 0; // entries of _text that do not read back
     bool _written = false;
     bool _changed = false;
+    uint64_t _source = 0; // the source and number of the report the last Write took; 0 after a plain list
+    uint64_t _sequence = 0;
 };
 
 } // namespace PlayerDataSystem::Utils

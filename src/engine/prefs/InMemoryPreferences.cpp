@@ -4,6 +4,11 @@
 
 namespace Engine {
 
+uint64_t InMemoryPreferences::NextVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 int32_t InMemoryPreferences::GetInt(std::string_view key, int32_t fallback) const {
     const PreferenceValue* value = Find(key);
     const int32_t* stored = value ? std::get_if<int32_t>(value) : nullptr;
@@ -39,48 +44,65 @@ bool InMemoryPreferences::HoldsString(std::string_view key, std::string_view tex
     return stored && *stored == text;
 }
 
+uint64_t InMemoryPreferences::WriteVersion(std::string_view key) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? 0 : it->second.version;
+}
+
 bool InMemoryPreferences::StoreInt(std::string_view key, int32_t value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
-        _values.emplace(std::string(key), value);
+        _values.emplace(std::string(key), Slot{value, NextVersion()});
         return true;
     }
-    if (const int32_t* stored = std::get_if<int32_t>(&it->second); stored && *stored == value) {
+    if (const int32_t* stored = std::get_if<int32_t>(&it->second.value); stored && *stored == value) {
         return false;
     }
-    it->second = value;
+    it->second = Slot{value, NextVersion()};
     return true;
 }
 
 bool InMemoryPreferences::StoreFloat(std::string_view key, float value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
-        _values.emplace(std::string(key), value);
+        _values.emplace(std::string(key), Slot{value, NextVersion()});
         return true;
     }
-    const float* stored = std::get_if<float>(&it->second);
+    const float* stored = std::get_if<float>(&it->second.value);
     if (stored && std::bit_cast<uint32_t>(*stored) == std::bit_cast<uint32_t>(value)) {
         return false;
     }
-    it->second = value;
+    it->second = Slot{value, NextVersion()};
     return true;
 }
 
 bool InMemoryPreferences::StoreString(std::string_view key, std::string_view value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
-        _values.emplace(std::string(key), std::string(value));
+        _values.emplace(std::string(key), Slot{std::string(value), NextVersion()});
         return true;
     }
-    if (std::string* stored = std::get_if<std::string>(&it->second)) {
+    if (std::string* stored = std::get_if<std::string>(&it->second.value)) {
         if (*stored == value) {
             return false;
         }
         stored->assign(value); // keeps the buffer: a save rewritten every frame does not allocate
+        it->second.version = NextVersion();
         return true;
     }
-    it->second = std::string(value);
+    it->second = Slot{std::string(value), NextVersion()};
     return true;
+}
+
+void InMemoryPreferences::ExchangeString(std::string_view key, std::string& text) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        it = _values.emplace(std::string(key), Slot{std::string(), 0}).first;
+    } else if (!std::holds_alternative<std::string>(it->second.value)) {
+        it->second.value = std::string();
+    }
+    std::get<std::string>(it->second.value).swap(text);
+    it->second.version = NextVersion();
 }
 
 bool InMemoryPreferences::Remove(std::string_view key) {
@@ -103,7 +125,7 @@ std::vector<std::string> InMemoryPreferences::Keys() const {
 
 const PreferenceValue* InMemoryPreferences::Find(std::string_view key) const {
     auto it = _values.find(key);
-    return it == _values.end() ? nullptr : &it->second;
+    return it == _values.end() ? nullptr : &it->second.value;
 }
 
 } // namespace Engine

@@ -31,10 +31,12 @@ public:
     void SetFloat(std::string_view key, float value) override { StoreFloat(key, value); }
     float GetFloat(std::string_view key, float fallback = 0) const override;
     void SetString(std::string_view key, std::string_view value) override { StoreString(key, value); }
+    void ExchangeString(std::string_view key, std::string& text) override;
     std::string GetString(std::string_view key, std::string_view fallback = "") const override;
     bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
     PreferenceType TypeOf(std::string_view key) const override;
     bool HoldsString(std::string_view key, std::string_view text) const override;
+    uint64_t WriteVersion(std::string_view key) const override;
     void DeleteKey(std::string_view key) override { Remove(key); }
     void DeleteAll() override { _values.clear(); }
     void Flush(FlushReason) override {}
@@ -52,7 +54,15 @@ public:
     std::vector<std::string> Keys() const override; // in no particular order
 
 private:
-    std::unordered_map<std::string, PreferenceValue, PreferenceKeyHash, std::equal_to<>> _values;
+    // A value with the number of the write that gave it (see WriteVersion), drawn from one count for every store of
+    // the process, so a key written in one store never matches a number read from another.
+    struct Slot {
+        PreferenceValue value;
+        uint64_t version = 0;
+    };
+    static uint64_t NextVersion();
+
+    std::unordered_map<std::string, Slot, PreferenceKeyHash, std::equal_to<>> _values;
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/prefs/Preferences.h"
 
+#include <utility>
+
 #include "engine/prefs/InMemoryPreferences.h"
 
 namespace Engine {
@@ -37,6 +39,12 @@ PreferenceType Preferences::TypeOf(std::string_view key) const {
 
 bool Preferences::HoldsString(std::string_view key, std::string_view text) const {
     return TypeOf(key) == PreferenceType::String && GetString(key, "") == text;
+}
+
+void Preferences::ExchangeString(std::string_view key, std::string& text) {
+    std::string held = TypeOf(key) == PreferenceType::String ? GetString(key, "") : std::string();
+    SetString(key, text);
+    text = std::move(held);
 }
 
 std::vector<std::string> Preferences::Keys() const {

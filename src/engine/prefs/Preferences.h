@@ -27,12 +27,23 @@ public:
     virtual float GetFloat(std::string_view key, float fallback = 0) const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual std::string GetString(std::string_view key, std::string_view fallback = "") const = 0;
+    // SetString for a long text its writer keeps a copy of: text goes under key without being copied, and text is
+    // given what the key held as a string before (empty when it held none), for the writer to bring up to date
+    // again. It counts as a change without comparing, so call it only for text that differs from what is held.
+    virtual void ExchangeString(std::string_view key, std::string& text);
     virtual bool HasKey(std::string_view key) const = 0;
     // The type of the value under key. The base finds it through the typed getters; back ends that know it say so.
     virtual PreferenceType TypeOf(std::string_view key) const;
     // The key holds a string and it is exactly text. The base reads it through GetString; back ends that hold their
     // values compare in place, without a copy.
     virtual bool HoldsString(std::string_view key, std::string_view text) const;
+    // A number that moves whenever the value under key is written with a new value or removed, and that no other
+    // write in the process is given: while it reads the same, the key holds what it held when it was read. 0 when
+    // the key holds nothing or the store does not number its writes (the base); callers then compare the value.
+    virtual uint64_t WriteVersion(std::string_view key) const {
+        (void)key;
+        return 0;
+    }
     // Every key the store holds, in no particular order: how a whole save is copied out. Throws PreferencesError
     // for a store that cannot list its keys (the base), rather than passing for an empty one.
     virtual std::vector<std::string> Keys() const;

@@ -759,6 +759,11 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
     }
 }
 
+void SqlitePreferences::ExchangeString(std::string_view key, std::string& text) {
+    _values.ExchangeString(key, text);
+    MarkDirty(key);
+}
+
 void SqlitePreferences::DeleteKey(std::string_view key) {
     if (_values.Remove(key)) {
         MarkDirty(key);

@@ -66,6 +66,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     float GetFloat(std::string_view key, float fallback = 0) const override { return _values.GetFloat(key, fallback); }
     void SetString(std::string_view key, std::string_view value) override;
+    void ExchangeString(std::string_view key, std::string& text) override;
     std::string GetString(std::string_view key, std::string_view fallback = "") const override {
         return _values.GetString(key, fallback);
     }
@@ -74,6 +75,7 @@ public:
     bool HoldsString(std::string_view key, std::string_view text) const override {
         return _values.HoldsString(key, text);
     }
+    uint64_t WriteVersion(std::string_view key) const override { return _values.WriteVersion(key); }
     std::vector<std::string> Keys() const override { return _values.Keys(); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;

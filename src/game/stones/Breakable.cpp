@@ -57,8 +57,26 @@ void Breakable<T>::CreateStoneStats() {
         info.breakableStats = _breakableStatContainer->GetBreakableStats(breakableType);
     }
     info.hasHardCurrency = _hasHardCurrency;
-    _breakableInfo = std::move(info);
+    StoreInfo(std::move(info));
     OnDataApplied();
+}
+
+template <typename T>
+bool Breakable<T>::ReportChangesTo(std::shared_ptr<StoneChangeLog> log, size_t place) {
+    if (log && log == _changeLog) {
+        return false;
+    }
+    _changeLog = std::move(log);
+    _changePlace = place;
+    return _changeLog != nullptr;
+}
+
+template <typename T>
+void Breakable<T>::StoreInfo(Info info) {
+    _breakableInfo = std::move(info);
+    if (_changeLog) {
+        _changeLog->Mark(_changePlace);
+    }
 }
 
 template <typename T>
@@ -148,7 +166,7 @@ template <typename T>
 void Breakable<T>::SetStats() {
     Game::Models::BreakableStats stats = _breakableInfo.breakableStats;
     stats.Health = _currentHealth;
-    _breakableInfo = Info{_stoneId, stats, _hasHardCurrency};
+    StoreInfo(Info{_stoneId, stats, _hasHardCurrency});
 }
 
 template <typename T>

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "engine/math/Vector.h"
 #include "game/stones/BreakableTypes.h"
 #include "game/stones/IBreakable.h"
+#include "game/stones/StoneChangeLog.h"
 #include "levels/objects/IDataAppliedCallbackReceiver.h"
 #include "levels/objects/LevelObjectBehaviourBase.h"
 
@@ -78,7 +81,10 @@ public:
     void SetStoneId(std::string id) override { _stoneId = std::move(id); }
     // Fresh state: the table's row for breakableType, then applied.
     void CreateStoneStats() override;
-    void SetStoneStats(const Info& info) override { _breakableInfo = info; }
+    void SetStoneStats(const Info& info) override { StoreInfo(info); }
+    // Every write of the info marks the stone's place in the log; a stone listed twice in one log reports only the
+    // first place (false for the second, so its owner reads it).
+    bool ReportChangesTo(std::shared_ptr<StoneChangeLog> log, size_t place) override;
     // A saved state fits the stone when its Level is the Level of a row of the stone table, its default health is
     // above 0 and at most the stone's own (FreshDefaultHealth), its health is a number no higher than that (0 or less
     // is a broken stone) and its economic value a number of 0 or more. Checks needing a table or a fresh default
@@ -130,7 +136,7 @@ protected:
 
     EventSystem::EventBus* Bus() const { return _eventBus; }
     const Game::Models::BreakableStatContainer* StatContainer() const { return _breakableStatContainer; }
-    void SetInfo(const Info& info) { _breakableInfo = info; }
+    void SetInfo(const Info& info) { StoreInfo(info); }
     void SetDestroyed(bool destroyed) { _isDestroyed = destroyed; }
     void SetChosenLook(Engine::Handle<BreakableVisual> look, Engine::Handle<Engine::ParticleEffect> hitParticle) {
         _breakableVisual = look;
@@ -139,6 +145,7 @@ protected:
 
 private:
     Engine::Vector3 ScreenPosition() const; // of the stone, through the main camera; (0, 0, 0) without one
+    void StoreInfo(Info info);              // the one place the info is written: marks the change in the log, if any
 
     EventSystem::EventBus* _eventBus = nullptr;                              // injected
     Game::Models::BreakableStatContainer* _breakableStatContainer = nullptr; // injected
@@ -149,7 +156,9 @@ private:
     Engine::Handle<BreakableVisual> _breakableVisual;          // the current look
     float _currentHealth = 0;
     float _defaultHealth = 0;
-    bool _isDestroyed = false; // the break has been carried out
+    bool _isDestroyed = false;                  // the break has been carried out
+    std::shared_ptr<StoneChangeLog> _changeLog; // where writes of the info are marked, at _changePlace; none: nowhere
+    size_t _changePlace = 0;
 };
 
 } // namespace Game::Entities

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/grid/DamagedStateReport.h"
 #include "game/stones/IBreakable.h"
+#include "game/stones/StoneChangeLog.h"
 
 namespace Game::Controllers {
 
@@ -23,6 +24,7 @@ void BreakableController::Initialize(EventSystem::EventBus& eventBus,
     _eventBus = &eventBus;
     _breakableState = breakableState;
     _breakables = std::move(stones);
+    WatchStones();
     if (!_breakableState) {
         for (Entities::IBreakable* breakable : _breakables) {
             breakable->CreateStoneStats();
@@ -52,6 +54,38 @@ void BreakableController::Initialize(EventSystem::EventBus& eventBus,
         repaired.BreakableState = BreakableState{GetStoneStates()};
         damage.StoreRepaired(repaired);
     }
+}
+
+void BreakableController::WatchStones() {
+    static uint64_t sources = 0;
+    _source = ++sources;
+    _sequence = 0;
+    _statesRead = false;
+    _changeLog = std::make_shared<Entities::StoneChangeLog>(_breakables.size());
+    _unreported.clear();
+    for (size_t place = 0; place < _breakables.size(); ++place) {
+        if (!_breakables[place]->ReportChangesTo(_changeLog, place)) {
+            _unreported.push_back(place);
+        }
+    }
+}
+
+PlayerDataSystem::Utils::ListChanges<BreakableInfo> BreakableController::TakeStoneChanges() {
+    if (!_changeLog) {
+        WatchStones(); // before the first Initialize: no breakables
+    }
+    _changeLog->Take(_changed);
+    if (!_statesRead) {
+        _states = GetStoneStates();
+        _statesRead = true;
+        _changed.clear(); // a first report names no places: it follows no other
+    } else {
+        _changed.insert(_changed.end(), _unreported.begin(), _unreported.end());
+        for (const size_t place : _changed) {
+            _states[place] = _breakables[place]->BreakableInfo();
+        }
+    }
+    return {_states, _changed, _source, ++_sequence};
 }
 
 std::vector<BreakableInfo> BreakableController::GetStoneStates() const {

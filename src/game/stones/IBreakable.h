@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,7 @@ class Transform;
 namespace Game::Entities {
 
 class EndStone;
+class StoneChangeLog;
 
 // A stone or the end stone.
 class IBreakable {
@@ -30,6 +33,14 @@ public:
     // found), or none when it can be applied. Kinds without stats of their own accept every state.
     virtual std::optional<std::string> FindStateFault(const Game::Scripts::Core::Models::BreakableInfo&) const {
         return std::nullopt;
+    }
+    // From now on marks place in log whenever its BreakableInfo is written (and no longer marks any earlier log).
+    // False when it does not: the default, for kinds that do not report their changes, whose owner reads them at
+    // every save instead.
+    virtual bool ReportChangesTo(std::shared_ptr<StoneChangeLog> log, size_t place) {
+        (void)log;
+        (void)place;
+        return false;
     }
     // The end stone itself; none for every other kind (the loader keeps the level's end stone).
     virtual EndStone* AsEndStone() { return nullptr; }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "data/records/BreakableStateContainer.h"
+#include "data/utils/ListJsonCache.h"
 
 namespace EventSystem {
 class EventBus;
@@ -22,6 +24,9 @@ public:
                             const std::optional<Game::Scripts::Core::Models::BreakableState>& breakableState,
                             std::vector<Entities::IBreakable*> stones) = 0;
     virtual std::vector<Game::Scripts::Core::Models::BreakableInfo> GetStoneStates() const = 0;
+    // What GetStoneStates gives, with the places that changed since the report before (see ListChanges); valid
+    // until the next call or Initialize.
+    virtual PlayerDataSystem::Utils::ListChanges<Game::Scripts::Core::Models::BreakableInfo> TakeStoneChanges() = 0;
 };
 
 } // namespace Game::Controllers

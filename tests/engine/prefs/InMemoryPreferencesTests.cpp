@@ -61,3 +61,43 @@ TEST(InMemoryPreferences, KeysAreExactBytes) {
 
 } // namespace
 } // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Savers skip comparing a key's text while its write version reads as they left it, so the version must move with
+// every write that changed the value, and only then.
+TEST(InMemoryPreferences, TheWriteVersionMovesExactlyWhenAWriteChangedTheValue) {
+    for (const ChangeCase& row : CHANGES) {
+        SCOPED_TRACE(row.Name);
+        InMemoryPreferences values;
+        row.Before(values);
+        const uint64_t before = values.WriteVersion("k");
+        EXPECT_EQ(values.HasKey("k"), before != 0);
+        row.Write(values);
+        const uint64_t after = values.WriteVersion("k");
+        EXPECT_EQ(row.Changed, after != before);
+        EXPECT_EQ(values.HasKey("k"), after != 0);
+    }
+}
+
+TEST(InMemoryPreferences, AWriteVersionIsNeverGivenTwiceAcrossKeysStoresOrARemoval) {
+    InMemoryPreferences first;
+    InMemoryPreferences second;
+    first.SetString("k", "text");
+    second.SetString("k", "text");
+    first.SetString("j", "text");
+    const uint64_t kept = first.WriteVersion("k");
+    EXPECT_NE(kept, second.WriteVersion("k"));
+    EXPECT_NE(kept, first.WriteVersion("j"));
+    first.DeleteKey("k");
+    first.SetString("k", "text");
+    EXPECT_NE(kept, first.WriteVersion("k")) << "the same text written again after a removal";
+    const uint64_t rewritten = first.WriteVersion("k");
+    first.DeleteAll();
+    first.SetString("k", "text");
+    EXPECT_NE(rewritten, first.WriteVersion("k"));
+}
+
+} // namespace
+} // namespace Engine

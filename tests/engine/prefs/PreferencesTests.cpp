@@ -143,6 +143,36 @@ TEST_P(PreferencesContract, NanIsStoredAsNan) {
     EXPECT_TRUE(std::isnan(_store->GetFloat("ratio", 1.0f)));
 }
 
+// A text exchanged for what a key holds: the key holds the text, as SetString would leave it, and the writer gets back
+// the string the key held (nothing for a key that held none or a number).
+TEST_P(PreferencesContract, AnExchangedTextIsStoredAndTheHeldStringGivenBack) {
+    struct Row {
+        const char* Name;
+        std::function<void(Preferences&)> Before;
+        std::string GivenBack;
+    };
+    const Row rows[] = {
+        {"a key holding nothing", [](Preferences&) {}, ""},
+        {"a key holding a string", [](Preferences& p) { p.SetString("Grid", "[1,2]"); }, "[1,2]"},
+        {"a key holding an integer", [](Preferences& p) { p.SetInt("Grid", 3); }, ""},
+        {"a key holding the same text", [](Preferences& p) { p.SetString("Grid", "[1,2,3]"); }, "[1,2,3]"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        _store->DeleteAll();
+        row.Before(*_store);
+        const uint64_t before = _store->WriteVersion("Grid");
+        std::string text = "[1,2,3]";
+        _store->ExchangeString("Grid", text);
+        EXPECT_EQ(row.GivenBack, text);
+        EXPECT_EQ(PreferenceType::String, _store->TypeOf("Grid"));
+        EXPECT_EQ("[1,2,3]", _store->GetString("Grid"));
+        if (before != 0) {
+            EXPECT_NE(before, _store->WriteVersion("Grid")) << "numbered as a new write";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, PreferencesContract, testing::ValuesIn(BACK_ENDS),
                          [](const testing::TestParamInfo<BackEnd>& info) { return info.param.Name; });
 

@@ -173,6 +173,22 @@ TEST(SqlitePreferences, ValuesOfEveryTypeSurviveReopeningExactly) {
     EXPECT_TRUE(fs::exists(folder.Path() / SqlitePreferences::FILE_NAME));
 }
 
+TEST(SqlitePreferences, AnExchangedTextReachesTheFileAtTheNextCommit) {
+    TempFolder folder;
+    {
+        SqlitePreferences store(folder.Path());
+        store.SetString("Stones", "[1]");
+        store.Save();
+        std::string text = "[2]";
+        store.ExchangeString("Stones", text);
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        store.Save();
+        EXPECT_EQ("[2]", SqlitePreferences(folder.Path()).GetString("Stones")) << "what a second process finds";
+    }
+    SqlitePreferences reopened(folder.Path());
+    EXPECT_EQ("[2]", reopened.GetString("Stones"));
+}
+
 TEST(SqlitePreferences, DeleteAllReachesTheFileWithTheWritesThatFollowIt) {
     TempFolder folder;
     {
