@@ -14,41 +14,6 @@ float SafeDivide(float a, float b) {
 }
 } // namespace
 
-PlacementWatcher::~PlacementWatcher() {
-    if (_watched) {
-        _watched->RemovePlacementWatcher(*this);
-    }
-}
-
-Transform::~Transform() {
-    for (PlacementWatcher* w = _watchers; w;) {
-        PlacementWatcher* next = w->_nextWatcher;
-        w->_watched = nullptr;
-        w->_nextWatcher = nullptr;
-        w = next;
-    }
-}
-
-void Transform::AddPlacementWatcher(PlacementWatcher& watcher) {
-    if (watcher._watched) {
-        watcher._watched->RemovePlacementWatcher(watcher);
-    }
-    watcher._watched = this;
-    watcher._nextWatcher = _watchers;
-    _watchers = &watcher;
-}
-
-void Transform::RemovePlacementWatcher(PlacementWatcher& watcher) {
-    for (PlacementWatcher** link = &_watchers; *link; link = &(*link)->_nextWatcher) {
-        if (*link == &watcher) {
-            *link = watcher._nextWatcher;
-            watcher._watched = nullptr;
-            watcher._nextWatcher = nullptr;
-            return;
-        }
-    }
-}
-
 int Transform::GetSiblingIndex() const {
     if (!_parent) {
         return 0;
@@ -89,9 +54,7 @@ void Transform::MarkWorldStale() {
     }
     _worldStale = true;
     _placementVersion = ++s_placementVersions;
-    for (PlacementWatcher* w = _watchers; w; w = w->_nextWatcher) {
-        w->PlacementChanged();
-    }
+    _watchers.TellEach([](PlacementWatcher& watcher) { watcher.PlacementChanged(); });
     for (Transform* child : _children) {
         child->MarkWorldStale();
     }

@@ -5,31 +5,22 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/WatcherList.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
 
-class Transform;
-
 // Something kept from a transform's world placement (a collider's bounds) that wants to hear each change of the
 // transform's placement version instead of comparing versions on every use. It is told from inside the change, so it
 // only notes that its copy is stale and reads no placement there. It stops hearing when it or the transform goes.
-class PlacementWatcher {
+class PlacementWatcher : public Watching<PlacementWatcher> {
 public:
-    PlacementWatcher(const PlacementWatcher&) = delete;
-    PlacementWatcher& operator=(const PlacementWatcher&) = delete;
-
     virtual void PlacementChanged() = 0;
 
 protected:
     PlacementWatcher() = default;
-    ~PlacementWatcher();
-
-private:
-    friend class Transform;
-    Transform* _watched = nullptr;
-    PlacementWatcher* _nextWatcher = nullptr; // the next watcher of the same transform
+    ~PlacementWatcher() = default;
 };
 
 // Placement of a scene object: local position, rotation and scale relative to its parent, and the hierarchy.
@@ -38,8 +29,6 @@ private:
 // them from the parent's kept values, so reading an unmoved transform is a load.
 class Transform final : public Component {
 public:
-    ~Transform() override;
-
     Transform* GetParent() const { return _parent; }
     // Re-parents. With worldPositionStays the world placement is kept and the local values change; without it the
     // local values are kept. A parent of nullptr makes this a root. Parenting under a descendant is refused.
@@ -108,8 +97,8 @@ public:
     // was re-parented); no two transforms ever share a value, so a cache keyed on it cannot mistake one for another.
     uint64_t PlacementVersion() const { return _placementVersion; }
     // Tells watcher of every change of PlacementVersion from now on; a watcher watches one transform at a time.
-    void AddPlacementWatcher(PlacementWatcher& watcher);
-    void RemovePlacementWatcher(PlacementWatcher& watcher);
+    void AddPlacementWatcher(PlacementWatcher& watcher) { _watchers.Add(watcher); }
+    void RemovePlacementWatcher(PlacementWatcher& watcher) { _watchers.Remove(watcher); }
 
 private:
     friend class GameObject;
@@ -133,7 +122,7 @@ private:
     static inline uint64_t s_placementVersions = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children; // non-owning: children's objects belong to their scene
-    PlacementWatcher* _watchers = nullptr;
+    WatcherList<PlacementWatcher> _watchers;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();

@@ -22,41 +22,6 @@ constexpr float DEGENERATE_AREA = 1e-12f; // below this a frame is flat: nothing
 
 } // namespace
 
-RectWatcher::~RectWatcher() {
-    if (_watched) {
-        _watched->RemoveWatcher(*this);
-    }
-}
-
-RectTransform::~RectTransform() {
-    for (RectWatcher* w = _watchers; w;) {
-        RectWatcher* next = w->_nextWatcher;
-        w->_watched = nullptr;
-        w->_nextWatcher = nullptr;
-        w = next;
-    }
-}
-
-void RectTransform::AddWatcher(RectWatcher& watcher) {
-    if (watcher._watched) {
-        watcher._watched->RemoveWatcher(watcher);
-    }
-    watcher._watched = this;
-    watcher._nextWatcher = _watchers;
-    _watchers = &watcher;
-}
-
-void RectTransform::RemoveWatcher(RectWatcher& watcher) {
-    for (RectWatcher** link = &_watchers; *link; link = &(*link)->_nextWatcher) {
-        if (*link == &watcher) {
-            *link = watcher._nextWatcher;
-            watcher._watched = nullptr;
-            watcher._nextWatcher = nullptr;
-            return;
-        }
-    }
-}
-
 Rect ScreenQuad::Bounds() const {
     const Vector2 corners[] = {Origin, Origin + AxisX, Origin + AxisY, Origin + AxisX + AxisY};
     Vector2 lo = corners[0];

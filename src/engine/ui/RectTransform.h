@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/WatcherList.h"
 #include "engine/math/Vector.h"
 
 namespace Engine {
@@ -57,26 +58,16 @@ struct LayoutFrame {
 
 enum class Axis { Horizontal, Vertical };
 
-class RectTransform;
-
 // Something kept from a rect transform's layout values (anchors, pivot, anchored position, size delta) that wants to
 // hear each change of them instead of comparing them on every use. It is told from inside the change, so it only
 // notes that its copy is stale. It stops hearing when it or the rect transform goes.
-class RectWatcher {
+class RectWatcher : public Watching<RectWatcher> {
 public:
-    RectWatcher(const RectWatcher&) = delete;
-    RectWatcher& operator=(const RectWatcher&) = delete;
-
     virtual void RectChanged() = 0;
 
 protected:
     RectWatcher() = default;
-    ~RectWatcher();
-
-private:
-    friend class RectTransform;
-    RectTransform* _watched = nullptr;
-    RectWatcher* _nextWatcher = nullptr; // the next watcher of the same rect transform
+    ~RectWatcher() = default;
 };
 
 // The rectangle of a UI element, next to its object's Transform. All values are in canvas units (reference pixels of
@@ -92,8 +83,6 @@ private:
 // rectangle on unchanged.
 class RectTransform final : public Component {
 public:
-    ~RectTransform() override;
-
     Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 anchor) {
         _anchorMin = anchor;
@@ -149,18 +138,16 @@ public:
     static LayoutFrame FrameOf(const GameObject& object);
 
     // Tells watcher of every change of the layout values from now on; a watcher watches one rect at a time.
-    void AddWatcher(RectWatcher& watcher);
-    void RemoveWatcher(RectWatcher& watcher);
+    void AddWatcher(RectWatcher& watcher) { _watchers.Add(watcher); }
+    void RemoveWatcher(RectWatcher& watcher) { _watchers.Remove(watcher); }
 
 private:
     LayoutFrame ParentFrame() const;
     void LayoutChanged() {
-        for (RectWatcher* w = _watchers; w; w = w->_nextWatcher) {
-            w->RectChanged();
-        }
+        _watchers.TellEach([](RectWatcher& watcher) { watcher.RectChanged(); });
     }
 
-    RectWatcher* _watchers = nullptr;
+    WatcherList<RectWatcher> _watchers;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
