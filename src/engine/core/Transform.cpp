@@ -90,7 +90,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = LossyScale();
 
     DetachFromParent();
-    Touch();
     _parent = parent;
     MarkWorldStale();
     if (parent) {

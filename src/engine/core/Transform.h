@@ -88,11 +88,6 @@ public:
 
     void Translate(Vector3 worldOffset) { SetPosition(Position() + worldOffset); }
 
-    // Grows whenever any transform anywhere moves; caches of world placement (the physics bounds) compare it to
-    // know when to recompute.
-    static uint64_t ChangeEpoch() { return s_changeEpoch; }
-    static void Touch() { ++s_changeEpoch; }
-
     // Changes whenever this transform's world placement may have changed (it or a parent moved, turned, scaled or
     // was re-parented); no two transforms ever share a value, so a cache keyed on it cannot mistake one for another.
     uint64_t PlacementVersion() const { return _placementVersion; }
@@ -104,10 +99,7 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
-    void PlacementChanged() {
-        Touch();
-        MarkWorldStale();
-    }
+    void PlacementChanged() { MarkWorldStale(); }
     // Marks this transform and its descendants stale. A stale transform's descendants are all stale already, so the
     // walk stops there; a fresh one's parents are all fresh.
     void MarkWorldStale();
@@ -118,7 +110,6 @@ private:
     }
     void RecomputeWorld() const;
 
-    static inline uint64_t s_changeEpoch = 1;
     static inline uint64_t s_placementVersions = 0;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children; // non-owning: children's objects belong to their scene

@@ -195,6 +195,16 @@ void World::ObjectChangedScene(GameObject& object) {
     }
 }
 
+// Calls each(list) for every list whose bit is set in lists, in list order.
+template <typename Each>
+void World::ForEachList(uint8_t lists, Each&& each) {
+    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
+        if ((lists & (1u << list)) != 0) {
+            each(list);
+        }
+    }
+}
+
 uint8_t World::WantedLists(const Component& component) {
     uint8_t wanted = 0;
     for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
@@ -213,10 +223,7 @@ void World::List(Component& component, uint8_t lists) {
     }
     const uint64_t arrival = component._tickerArrival;
     const int id = component.GetInstanceID();
-    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
-        if ((lists & (1u << list)) == 0) {
-            continue;
-        }
+    ForEachList(lists, [&](uint8_t list) {
         Scene::TickerList& tickers = scene->_tickers[list];
         std::vector<Scene::Ticker>& items = tickers.Items;
         size_t at = items.size();
@@ -226,7 +233,7 @@ void World::List(Component& component, uint8_t lists) {
                    it->Arrival == arrival && it->ComponentId == id && it->Item == nullptr) {
             it->Item = &component; // its own hole
             --tickers.Holes;
-            continue;
+            return;
         } else {
             at = static_cast<size_t>(it - items.begin());
             items.insert(it, {arrival, id, &component});
@@ -239,7 +246,7 @@ void World::List(Component& component, uint8_t lists) {
                 ++_walk.Index;
             }
         }
-    }
+    });
     component._listedHooks |= lists;
 }
 
@@ -250,15 +257,12 @@ void World::Unlist(Component& component, uint8_t lists) {
         return;
     }
     const int id = component.GetInstanceID();
-    for (uint8_t list = 0; list < HOOK_LIST_COUNT; ++list) {
-        if ((lists & (1u << list)) == 0) {
-            continue;
-        }
+    ForEachList(lists, [&](uint8_t list) {
         Scene::TickerList& tickers = scene->_tickers[list];
         std::vector<Scene::Ticker>& items = tickers.Items;
         const auto at = tickers.Find(component._tickerArrival, id);
         if (at == items.end() || at->Item != &component) {
-            continue;
+            return;
         }
         at->Item = nullptr;
         ++tickers.Holes;
@@ -266,7 +270,7 @@ void World::Unlist(Component& component, uint8_t lists) {
             std::erase_if(items, [](const Scene::Ticker& t) { return t.Item == nullptr; });
             tickers.Holes = 0;
         }
-    }
+    });
     component._listedHooks &= static_cast<uint8_t>(~lists);
 }
 

@@ -157,6 +157,8 @@ private:
     // last SyncTickers (a move since then is noted and waits for the next one).
     void ComponentEnabled(Component& component);
     void SyncTickers();
+    template <typename Each>
+    static void ForEachList(uint8_t lists, Each&& each);
     static uint8_t WantedLists(const Component& component); // the lists of the hooks not found unused
     void List(Component& component, uint8_t lists);
     void Unlist(Component& component, uint8_t lists);
