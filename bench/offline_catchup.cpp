@@ -1,9 +1,9 @@
 // Eight hours of level 14 played as the time away at start-up: the level with a level-1 character on every lane slot
 // (stronger ones reach its end stone within the hour, which ends a catch-up early), saved, its quit time put eight
 // hours back, and the game started again on that SQLite store through the one start-up path. The time is one start: the
-// game scene coming up, then the whole catch-up of 1,728,000 frames with the store's write-behind committing as in
-// play. "frames_per_s" is catch-up frames per second of wall time; "stones" the stones broken in the eight hours. The
-// store's files are copied afresh before each start, outside the timing.
+// game scene coming up, then the whole catch-up of 1,728,000 frames with the store's write-behind on the machine's
+// clock, as in the game. "frames_per_s" is catch-up frames per second of wall time; "stones" the stones broken in the
+// eight hours. The store's files are copied afresh before each start, outside the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "QuietLog.h"
 #include "app/GameSession.h"
 #include "app/OfflineProgress.h"
+#include "engine/prefs/PreferencesTicker.h"
 #include "engine/prefs/SqlitePreferences.h"
 
 namespace {
@@ -96,6 +97,7 @@ void BM_OfflineCatchUp8HoursLevel14(benchmark::State& state) {
         options.tutorial = false;
         options.skipIntro = true;
         options.wallClock = [quit] { return quit + AWAY_MS; };
+        options.storeClock = Engine::PreferencesTicker::MonotonicSeconds;
         auto session = std::make_unique<Game::App::GameSession>();
         state.ResumeTiming();
 

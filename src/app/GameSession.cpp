@@ -107,7 +107,7 @@ void GameSession::Start(const GameOptions& options) {
 
     _world = std::make_unique<Engine::World>();
     _world->SetScreenSize(_options.screen);
-    _world->GetSystem<Engine::PreferencesTicker>();
+    _world->GetSystem<Engine::PreferencesTicker>().UseClock(_options.storeClock);
     _world->GetSystem<RemoteConfig::MainThreadPump>();
     _offline = std::make_unique<OfflineProgress>(*_world, _options.wallClock, _options.maxAwayMs);
     RegisterScenes();

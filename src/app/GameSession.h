@@ -50,6 +50,10 @@ struct GameOptions {
     int64_t maxAwayMs = OfflineProgress::MAX_AWAY_MS; // the most of it a start plays (tests shorten it)
     int64_t catchUpSliceFrames = 0;
     double catchUpSliceSeconds = 0;
+    // The real time the store's write-behind counts (Engine::PreferencesTicker::UseClock): the programs give the
+    // machine's monotonic clock, so frames played ahead of real time still commit at most once a real second; none:
+    // each frame's unscaled time (tests, whose commits then fall on exact frames).
+    std::function<double()> storeClock;
 };
 
 // A session that could not start: a data folder or store that cannot be opened, an assets folder that is not there.

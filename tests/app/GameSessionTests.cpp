@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/upgrades/CharacterPurchase.h"
 #include "app/GameConfig.h"
 #include "app/GameController.h"
 #include "app/GameSession.h"
@@ -36,6 +35,7 @@
 #include "game/tables/BreakableStatContainer.h"
 #include "game/tables/CharacterStatContainer.h"
 #include "game/tables/EconomyContainer.h"
+#include "game/upgrades/CharacterPurchase.h"
 #include "game/upgrades/UpgradeController.h"
 #include "game/upgrades/UpgradeDataContainer.h"
 #include "levels/LevelController.h"
@@ -286,6 +286,33 @@ TEST(GameSession, QuitFlushesTheDataFolderStoreAndAStartOnItResumesTheLevel) {
     ASSERT_TRUE(RunUntilGameScene(session));
     EXPECT_EQ("3", session.GameScene()->levelController->CurrentLevelData()->id);
     EXPECT_EQ(123, PlayerData().Coin().get_si());
+}
+
+// Frames played faster than real time (here a frozen clock: ten seconds of frames in no time at all) commit the store
+// no more than once a real second of the clock the session was given.
+TEST(GameSession, TheStoresWriteBehindCountsTheClockItWasGivenNotTheFrames) {
+    Engine::Testing::TempFolder folder;
+    Engine::CapturingLogSink log;
+    GameOptions options;
+    options.assetsDir = GLIMMET_SOURCE_DIR "/assets";
+    options.dataDir = folder.Path();
+    double now = 0;
+    options.storeClock = [&now] { return now; };
+    GameSession session;
+    session.Start(options);
+    ASSERT_TRUE(RunUntilGameScene(session));
+    auto& store = dynamic_cast<Engine::SqlitePreferences&>(Engine::Preferences::Current());
+    const uint64_t commits = store.CommitCount();
+    for (int frame = 0; frame < 600; ++frame) {
+        PlayerData().SetCoin(frame + 1);
+        session.Frame(FRAME);
+    }
+    EXPECT_EQ(commits, store.CommitCount()) << "ten seconds of frames, no real time";
+    now += 1.0;
+    session.Frame(FRAME);
+    EXPECT_EQ(commits + 1, store.CommitCount());
+    EXPECT_EQ("600", Engine::SqlitePreferences(folder.Path()).GetString("Coin"));
+    session.Quit();
 }
 
 TEST(GameSession, AFolderOrFileThatCannotBeUsedStopsTheStartWithAMessageNamingIt) {

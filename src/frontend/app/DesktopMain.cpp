@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/PreferencesTicker.h"
 #include "frontend/Shell.h"
 #include "frontend/app/DesktopBench.h"
 #include "frontend/app/DesktopOptions.h"
@@ -82,6 +83,7 @@ int Play(const DesktopOptions& options, std::ostream& err) {
     game.assetsDir = options.AssetsDir.value_or(std::filesystem::path());
     game.seed = options.Seed;
     game.tutorial = options.Tutorial;
+    game.storeClock = Engine::PreferencesTicker::MonotonicSeconds;
 
     ProblemsToStandardError problems(err);
     std::optional<InteractiveGame> played;
@@ -129,6 +131,7 @@ int RunScripted(const DesktopOptions& options, std::ostream& out, std::ostream& 
     sim.tutorial = options.Tutorial;
     sim.pace = options.Pace;
     sim.quiet = options.Quiet;
+    sim.storeOnRealClock = true;
     WindowedGame windowed(*shell, sim, err);
     int status = Game::Sim::PlayScript(windowed.Game(), steps, out, err, PROGRAM);
     if (status == 0 && options.Frames) {

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/GameSession.h"
+#include "engine/prefs/PreferencesTicker.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "frontend/Shell.h"
 #include "frontend/app/DesktopOptions.h"
@@ -90,6 +91,7 @@ int RunWeb(const std::vector<std::string>& args, std::ostream& out, std::ostream
     Game::App::GameOptions game;
     game.dataDir = WEB_DATA_FOLDER;
     game.assetsDir = WEB_ASSETS_FOLDER;
+    game.storeClock = Engine::PreferencesTicker::MonotonicSeconds;
     Engine::SqlitePreferences::SetAfterWriteHook(SaveFilesToBrowser);
     try {
         running->game.emplace(*running->shell, game);

@@ -23,6 +23,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PreferencesTicker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -294,6 +295,9 @@ void SimGame::Start() {
     game.analyticsSink = &_analytics;
     game.timeStampClock = [this] { return TimeStamp(); };
     game.wallClock = [this] { return WallClockMs(); };
+    if (_options.storeOnRealClock) {
+        game.storeClock = Engine::PreferencesTicker::MonotonicSeconds;
+    }
     if (_options.analyticsFile) {
         _analytics.OpenFile(*_options.analyticsFile, [this] { return WallClockMs() / 1000 * 1000; });
     }

@@ -339,6 +339,7 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         run.assetsDir = overlay->Root();
     }
+    run.storeOnRealClock = true;
     switch (options->mode) {
     case SimOptions::Mode::Compare:
         return Report::Compare(options->compareA, options->compareB, out, err);

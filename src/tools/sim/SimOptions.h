@@ -40,6 +40,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::filesystem::path> figuresFile;
     double figuresEvery = 60; // seconds of game time between two lines of figures
+    // The store's write-behind counts the machine's clock, so a run ahead of real time commits at most once a real
+    // second (the program sets it); off: each frame's 1/60 s, so tests see commits on exact frames.
+    bool storeOnRealClock = false;
 };
 
 // A command line that is not one of the forms of Usage(): the message names the argument and what is wrong.

@@ -51,5 +51,29 @@ TEST(PreferencesTicker, TicksTheCurrentStoreWithTheFramesRealTimeAfterTheOtherFr
     EXPECT_EQ(expected, journal);
 }
 
+// Frames played ahead of real time (a catch-up, a headless run) tick the store by the clock handed over, whatever
+// their own delta; handing none over goes back to the frame's delta.
+TEST(PreferencesTicker, TicksByAClocksAdvanceBetweenFrameEndsOnceOneIsHandedOver) {
+    std::vector<std::string> journal;
+    TickRecorder store("store", journal);
+    Preferences::SetCurrent(&store);
+    double now = 100;
+    World world;
+    PreferencesTicker& ticker = world.GetSystem<PreferencesTicker>();
+    ticker.UseClock([&now] { return now; });
+    world.Step(1.0f / 60);
+    now += 0.125;
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    now += 2.0;
+    world.Step(0.5f);
+    ticker.UseClock(nullptr);
+    world.Step(0.25f);
+    Preferences::SetCurrent(nullptr);
+    const std::vector<std::string> expected = {"store 0.000000", "store 0.125000", "store 0.000000", "store 2.000000",
+                                               "store 0.250000"};
+    EXPECT_EQ(expected, journal);
+}
+
 } // namespace
 } // namespace Engine
