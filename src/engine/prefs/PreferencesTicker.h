@@ -31,7 +31,7 @@ public:
     // delta again). The first frame end after the call counts from the call.
     void UseClock(Clock clock);
 
-    // The machine's monotonic clock, in seconds.
+    // The machine's monotonic clock, in seconds, to a few milliseconds.
     static double MonotonicSeconds();
 
 private:
