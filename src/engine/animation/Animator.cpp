@@ -159,8 +159,8 @@ bool Animator::Advance(float seconds) {
         return false;
     }
     bool delivered = false;
-    constexpr double NEVER = std::numeric_limits<double>::infinity();
-    double remaining = seconds > 0 && std::isfinite(seconds) ? seconds : 0;
+    _quietAt = 0; // set again below once this frame ends short of its next stop
+    double remaining = PlayableSeconds(seconds);
     int transitionsLeft = MAX_TRANSITIONS_PER_ADVANCE;
     int eventsLeft = MAX_EVENTS_PER_ADVANCE;
     for (;;) {
@@ -177,6 +177,12 @@ bool Animator::Advance(float seconds) {
         const double needed = target <= _time ? 0 : (rate > 0 ? (target - _time) / rate : NEVER);
         if (needed > remaining) {
             _time = std::min(end, _time + remaining * rate);
+            if (_settledAt == _inputs) {
+                // Next frame starts from here: while nothing changes, PlayOn repeats just this step.
+                _quietAt = _inputs;
+                _quietTarget = target;
+                _quietEnd = end;
+            }
             return delivered;
         }
         remaining -= needed;

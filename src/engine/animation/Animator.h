@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +89,27 @@ private:
     friend class AnimatorSystem;
 
     bool Advance(float seconds); // whether it delivered an event
+    // The frame of an animator that only plays on: when nothing the last advance worked its stop out from changed
+    // since (the state, its next event, the parameters, the speed: _inputs) and the frame ends before that stop, moves
+    // the clip time on exactly as Advance would and returns true. Otherwise changes nothing and returns false, and
+    // Advance plays the frame. remaining is the frame's time as Advance clamps it.
+    bool PlayOn(double remaining) {
+        if (_quietAt != _inputs) {
+            return false;
+        }
+        // A looping state without events stops nowhere: the time needed is endless (unless the clip time itself ran
+        // out to infinity), so the division below would only say so again.
+        if (_quietTarget != NEVER || !(_time < NEVER)) {
+            const double needed = _quietTarget <= _time ? 0 : (_rate > 0 ? (_quietTarget - _time) / _rate : NEVER);
+            if (!(needed > remaining)) {
+                return false;
+            }
+        }
+        _time = std::min(_quietEnd, _time + remaining * _rate);
+        return true;
+    }
+    static double PlayableSeconds(float seconds) { return seconds > 0 && std::isfinite(seconds) ? seconds : 0; }
+    static constexpr double NEVER = std::numeric_limits<double>::infinity();
     bool TakeTransition();
     bool Holds(const AnimatorController::Transition& transition) const;
     double PlaybackRate(const AnimatorController::State& state) const; // cycles per second
@@ -112,6 +136,11 @@ private:
     uint64_t _settledAt = 0; // _inputs when no transition held
     uint64_t _rateAt = 0;    // _inputs when _rate was worked out
     double _rate = 0;
+    // Where the last advance stopped short of, kept for PlayOn while _quietAt == _inputs: the time of the next event
+    // (or the clip's end) and the end the clip time is held to.
+    uint64_t _quietAt = 0;
+    double _quietTarget = 0;
+    double _quietEnd = 0;
     float _speed = 1;
     bool _keepStateOnDisable = false;
     bool _enabledBefore = false;

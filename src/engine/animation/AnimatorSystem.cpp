@@ -29,6 +29,7 @@ void AnimatorSystem::Track(Animator& animator) {
 
 void AnimatorSystem::Tick() {
     const float seconds = _world.GetTime().DeltaTime();
+    const double playable = Animator::PlayableSeconds(seconds);
     // Animators enabled by an event in this pass are appended and start playing next frame.
     const size_t count = _animators.size();
     // Only event listeners and receivers run other code during the pass: without an event, and with every animator
@@ -37,7 +38,9 @@ void AnimatorSystem::Tick() {
     for (size_t i = 0; i < count; ++i) {
         Animator* animator = _animators[i].Get();
         if (Live(animator)) {
-            sweep |= animator->Advance(seconds);
+            if (!animator->PlayOn(playable)) {
+                sweep |= animator->Advance(seconds);
+            }
         } else {
             sweep = true;
         }

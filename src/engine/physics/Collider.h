@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -42,6 +43,12 @@ private:
 
     bool _isTrigger = false;
     bool _registered = false;
+    // The components of this collider's object that may want OnTriggerStay (none found to leave it unused), by their
+    // place in the object's list. Sorted out again when the object's count of component changes differs from
+    // _stayListenersAt, or once a call found one more of them unused.
+    bool _stayListenersKnown = false;
+    uint64_t _stayListenersAt = 0;
+    std::vector<uint32_t> _stayListeners;
     uint64_t _shapeVersion = 0;
     size_t _index = 0; // in its physics' collider list, while registered
 };

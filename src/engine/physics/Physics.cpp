@@ -241,14 +241,53 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
 }
 
 template <typename Hook>
-void Physics::TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook) {
+void Physics::TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook, size_t first) {
     const auto& components = go.Components();
-    for (size_t i = 0; i < components.size(); ++i) {
+    for (size_t i = first; i < components.size(); ++i) {
         Component& c = *components[i];
         if ((c._unusedHooks & skipBit) == 0 && c.IsActiveAndEnabled()) {
             hook(c);
         }
     }
+}
+
+template <typename Hook>
+bool Physics::TellStayListeners(Collider& collider, Hook&& hook) {
+    constexpr uint8_t UNUSED = Component::UNUSED_TRIGGER_STAY;
+    GameObject& go = collider.GetGameObject();
+    const uint64_t changes = go.ComponentChanges();
+    const auto& components = go.Components();
+    if (!collider._stayListenersKnown || collider._stayListenersAt != changes) {
+        collider._stayListeners.clear();
+        for (size_t i = 0; i < components.size(); ++i) {
+            if ((components[i]->_unusedHooks & UNUSED) == 0) {
+                collider._stayListeners.push_back(static_cast<uint32_t>(i));
+            }
+        }
+        collider._stayListenersAt = changes;
+        collider._stayListenersKnown = true;
+    }
+    // Skipped components have their unused mark (which is never taken back), so the calls are those of the walk over
+    // every component while the list stands.
+    bool told = false;
+    for (size_t k = 0; k < collider._stayListeners.size(); ++k) {
+        const size_t i = collider._stayListeners[k];
+        Component& c = *components[i];
+        if ((c._unusedHooks & UNUSED) != 0 || !c.IsActiveAndEnabled()) {
+            continue;
+        }
+        hook(c);
+        told = true;
+        if (go.ComponentChanges() != changes) {
+            // A hook added or took away components: the rest are asked as the list now stands, from the next place.
+            TellComponents(go, UNUSED, hook, i + 1);
+            return true;
+        }
+        if ((c._unusedHooks & UNUSED) != 0) {
+            collider._stayListenersKnown = false; // it only had the default: left out from the next step on
+        }
+    }
+    return told;
 }
 
 namespace {
@@ -517,19 +556,24 @@ void Physics::RunTriggerContacts() {
         if (!a || !b) {
             continue;
         }
+        // a and b as read while no hook ran since: the handles would give them again.
+        bool fresh = true;
+        auto reread = [&] {
+            fresh = fresh || ((a = contact.Trigger.Get()) && (b = contact.Other.Get()));
+            return fresh;
+        };
         if (entered) {
+            fresh = false;
             TellComponents(a->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*b); });
             if ((b = contact.Other.Get()) && (a = contact.Trigger.Get())) {
                 TellComponents(b->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*a); });
             }
         }
-        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
-            TellComponents(a->GetGameObject(), Component::UNUSED_TRIGGER_STAY,
-                           [&](Component& c) { c.OnTriggerStay(*b); });
+        if (reread()) {
+            fresh = !TellStayListeners(*a, [&](Component& c) { c.OnTriggerStay(*b); });
         }
-        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
-            TellComponents(b->GetGameObject(), Component::UNUSED_TRIGGER_STAY,
-                           [&](Component& c) { c.OnTriggerStay(*a); });
+        if (reread()) {
+            TellStayListeners(*b, [&](Component& c) { c.OnTriggerStay(*a); });
         }
     }
     size_t next = 0; // walks `now` alongside, both being sorted

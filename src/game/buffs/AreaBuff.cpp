@@ -91,9 +91,27 @@ void AreaBuff<T>::OnTriggerStay(Engine::Collider& other) {
         return;
     }
     const Stone* stone = object.GetComponent<Stone>();
-    if (stone && std::find(_stoneIDList.begin(), _stoneIDList.end(), stone->StoneId()) == _stoneIDList.end()) {
+    if (stone && !Lists(stone->StoneId())) {
         _stoneIDList.push_back(stone->StoneId());
     }
+}
+
+template <typename T>
+bool AreaBuff<T>::Lists(const std::string& id) {
+    // The stones touching the patch are told in the same order every step, which is the order they were listed in,
+    // so the search starts after the one found last and usually ends at its first comparison.
+    const size_t count = _stoneIDList.size();
+    size_t at = _nextStone < count ? _nextStone : 0;
+    for (size_t checked = 0; checked < count; ++checked) {
+        if (_stoneIDList[at] == id) {
+            _nextStone = at + 1;
+            return true;
+        }
+        if (++at == count) {
+            at = 0;
+        }
+    }
+    return false;
 }
 
 template <typename T>

@@ -99,6 +99,7 @@ private:
     void ShowKindMarker(); // only the marker of the type
     void StartScrolling();
     void Subscribe(bool subscribe);
+    bool Lists(const std::string& id); // whether the id is on _stoneIDList
 
     EventSystem::EventBus* _eventBus = nullptr; // injected, else resolved when handed out
     std::string _id;                            // given by the level loader: the number of area buffs created before it
@@ -111,6 +112,7 @@ private:
     float _xValue = 0; // the texture offset being animated
     Engine::Tween _areaBuffTween;
     std::vector<std::string> _stoneIDList; // stones seen standing on the patch
+    size_t _nextStone = 0;                 // where Lists starts looking: after the id it found last
     bool _subscribed = false;
 };
 
