@@ -392,7 +392,7 @@ int64_t TweenCore::LoopAt(double position) const {
 
 void TweenCore::AdvanceTo(double target, bool fire) {
     if (_cycle == _steadyCycle && target >= _elapsed && target <= _steadyUntil) {
-        // Within the loop being played (and not at the end): what the steps below come to, without the search.
+        // Within the loop being played (and not at the end): what AdvanceAcross comes to, without the search.
         const uint32_t restarts = _restarts;
         _elapsed = target;
         RenderAt(std::clamp(target - static_cast<double>(_cycle) * _duration, 0.0, _duration), _cycle);
@@ -401,6 +401,10 @@ void TweenCore::AdvanceTo(double target, bool fire) {
         }
         return;
     }
+    AdvanceAcross(target, fire);
+}
+
+void TweenCore::AdvanceAcross(double target, bool fire) {
     if (_duration <= 0) {
         FinishAtOnce(fire);
         return;

@@ -134,7 +134,8 @@ private:
 
     bool Begin(); // start values and the start callback; false when the tween died on the way
     void AdvanceTo(double target, bool fire);
-    int64_t LoopAt(double position) const; // the loop that position (seconds from the delay's end) falls in
+    void AdvanceAcross(double target, bool fire); // the general case: loop ends, the end, backwards
+    int64_t LoopAt(double position) const;        // the loop that position (seconds from the delay's end) falls in
     void FinishAtOnce(bool fire);
     void Finish(bool fire);
     void Complete();
