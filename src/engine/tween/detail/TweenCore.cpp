@@ -282,7 +282,7 @@ void TweenCore::Update(double delta) {
     AdvanceTo(_elapsed + delta, true);
 }
 
-void TweenCore::SeekNested(double local, bool forward) {
+void TweenCore::SeekNestedOther(double local, bool forward) {
     if (_killed || TargetGone()) {
         return;
     }

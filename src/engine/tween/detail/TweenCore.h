@@ -87,7 +87,13 @@ public:
     void Update(double delta);
     // Moves a nested tween to local seconds of its step (its delay included; infinity: its very end), as its
     // sequence's playhead moves forwards (callbacks run) or backwards (values only).
-    void SeekNested(double local, bool forward);
+    void SeekNested(double local, bool forward) {
+        if (_started && _duration > 0 && !_killed && !TargetGone()) {
+            AdvanceTo(local - _delay, forward); // a step that plays: straight to its time
+        } else {
+            SeekNestedOther(local, forward);
+        }
+    }
     // The step's length inside a sequence: delay plus every loop.
     double Span() const;
     // Called as the tween joins a sequence: endless loops play once, a speed-based duration is fixed from the values
@@ -134,8 +140,9 @@ private:
 
     bool Begin(); // start values and the start callback; false when the tween died on the way
     void AdvanceTo(double target, bool fire);
-    void AdvanceAcross(double target, bool fire); // the general case: loop ends, the end, backwards
-    int64_t LoopAt(double position) const;        // the loop that position (seconds from the delay's end) falls in
+    void AdvanceAcross(double target, bool fire);     // the general case: loop ends, the end, backwards
+    void SeekNestedOther(double local, bool forward); // a step not started, of no duration, killed or whose target went
+    int64_t LoopAt(double position) const;            // the loop that position (seconds from the delay's end) falls in
     void FinishAtOnce(bool fire);
     void Finish(bool fire);
     void Complete();
