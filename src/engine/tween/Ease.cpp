@@ -148,7 +148,7 @@ EaseParameters DefaultEaseParameters(Ease ease) {
     }
 }
 
-float EaseValue(Ease ease, float time, float duration, EaseParameters p) {
+float EaseCurve(Ease ease, float time, float duration, EaseParameters p) {
     if (!(duration > 0)) {
         time = duration = 1;
     }

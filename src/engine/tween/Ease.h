@@ -62,7 +62,15 @@ EaseParameters DefaultEaseParameters(Ease ease);
 // except that back and elastic curves leave [0, 1] on the way and a flash curve with an even number of flashes ends
 // back at 0. Time is clamped to [0, duration]; a duration of 0 or less reads as finished. Unset, and any value that
 // is not a curve, evaluate as out-quad.
-float EaseValue(Ease ease, float time, float duration, EaseParameters parameters);
+float EaseCurve(Ease ease, float time, float duration, EaseParameters parameters);
+// Linear, the curve tweens run on most, is worked out in place; every other curve is a call.
+inline float EaseValue(Ease ease, float time, float duration, EaseParameters parameters) {
+    if (ease == Ease::Linear && duration > 0) {
+        const float clamped = time < 0 ? 0.0f : (duration < time ? duration : time); // as std::clamp does it
+        return clamped / duration;
+    }
+    return EaseCurve(ease, time, duration, parameters);
+}
 inline float EaseValue(Ease ease, float time, float duration) {
     return EaseValue(ease, time, duration, DefaultEaseParameters(ease));
 }

@@ -138,6 +138,10 @@ detail::TweenCore* TweenManager::Adopt(std::unique_ptr<detail::TweenCore> tween)
     return raw;
 }
 
+Tween TweenManager::AdoptTween(std::unique_ptr<detail::TweenCore> tween) {
+    return Tween(Adopt(std::move(tween)));
+}
+
 std::unique_ptr<detail::TweenCore> TweenManager::Release(detail::TweenCore& tween) {
     for (size_t i = _tweens.size(); i-- > 0;) { // usually the tween was made just now
         if (_tweens[i].get() == &tween) {

@@ -61,10 +61,12 @@ public:
     void Update(float scaledDelta, float unscaledDelta);
 
 private:
+    friend class Tweens;
     friend class detail::SequenceCore;
     friend class detail::TweenCore;
 
     detail::TweenCore* Adopt(std::unique_ptr<detail::TweenCore> tween);
+    Tween AdoptTween(std::unique_ptr<detail::TweenCore> tween);
     // Hands a top-level tween over to the sequence taking it; none if the manager does not hold it.
     std::unique_ptr<detail::TweenCore> Release(detail::TweenCore& tween);
     void NoteDead() { _needsCompaction = true; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/tween/detail/TweenCore.h"
 
 namespace Engine {
 
@@ -13,18 +14,13 @@ TweenManager& ManagerOf(Transform& transform) {
     return transform.GetWorld().GetSystem<TweenManager>();
 }
 
-// Get and Set are captureless lambdas, made afresh at each call so the closures hold only the handle and fit in
-// std::function's own storage. They run only while the tween's target - the transform - is alive.
-template <typename T, typename Get, typename Set>
-Tween TransformTween(Transform& transform, Get, Set, T to, float duration) {
-    const Handle<Transform> target(&transform);
-    return ManagerOf(transform)
-        .To(std::function<T()>([target] { return Get{}(*target); }),
-            std::function<void(T)>([target](T value) { Set{}(*target, value); }), to, duration)
-        .SetTarget(&transform);
-}
-
 } // namespace
+
+template <typename T>
+Tween Tweens::Of(Transform& transform, detail::TransformChannel channel, T to, float duration) {
+    TweenManager& manager = ManagerOf(transform);
+    return manager.AdoptTween(detail::MakeTransformTween(manager, transform, channel, to, duration));
+}
 
 TweenManager& Tweens::Manager() {
     World* world = World::Current();
@@ -35,43 +31,23 @@ TweenManager& Tweens::Manager() {
 }
 
 Tween Tweens::Move(Transform& transform, Vector3 to, float duration) {
-    return TransformTween(
-        transform, [](const Transform& t) { return t.Position(); }, [](Transform& t, Vector3 p) { t.SetPosition(p); },
-        to, duration);
+    return Of(transform, detail::TransformChannel::Position, to, duration);
 }
 
 Tween Tweens::LocalMove(Transform& transform, Vector3 to, float duration) {
-    return TransformTween(
-        transform, [](const Transform& t) { return t.LocalPosition(); },
-        [](Transform& t, Vector3 p) { t.SetLocalPosition(p); }, to, duration);
+    return Of(transform, detail::TransformChannel::LocalPosition, to, duration);
 }
 
 Tween Tweens::LocalMoveX(Transform& transform, float to, float duration) {
-    return TransformTween(
-        transform, [](const Transform& t) { return t.LocalPosition().x; },
-        [](Transform& t, float x) {
-            Vector3 p = t.LocalPosition();
-            p.x = x;
-            t.SetLocalPosition(p);
-        },
-        to, duration);
+    return Of(transform, detail::TransformChannel::LocalX, to, duration);
 }
 
 Tween Tweens::LocalMoveY(Transform& transform, float to, float duration) {
-    return TransformTween(
-        transform, [](const Transform& t) { return t.LocalPosition().y; },
-        [](Transform& t, float y) {
-            Vector3 p = t.LocalPosition();
-            p.y = y;
-            t.SetLocalPosition(p);
-        },
-        to, duration);
+    return Of(transform, detail::TransformChannel::LocalY, to, duration);
 }
 
 Tween Tweens::Rotate(Transform& transform, Quaternion to, float duration) {
-    return TransformTween(
-        transform, [](const Transform& t) { return t.Rotation(); },
-        [](Transform& t, Quaternion q) { t.SetRotation(q); }, to, duration);
+    return Of(transform, detail::TransformChannel::Rotation, to, duration);
 }
 
 Tween Tweens::Rotate(Transform& transform, Vector3 eulerDegrees, float duration) {
@@ -79,9 +55,7 @@ Tween Tweens::Rotate(Transform& transform, Vector3 eulerDegrees, float duration)
 }
 
 Tween Tweens::LocalRotate(Transform& transform, Quaternion to, float duration) {
-    return TransformTween(
-        transform, [](const Transform& t) { return t.LocalRotation(); },
-        [](Transform& t, Quaternion q) { t.SetLocalRotation(q); }, to, duration);
+    return Of(transform, detail::TransformChannel::LocalRotation, to, duration);
 }
 
 Tween Tweens::LocalRotate(Transform& transform, Vector3 eulerDegrees, float duration) {
@@ -89,9 +63,7 @@ Tween Tweens::LocalRotate(Transform& transform, Vector3 eulerDegrees, float dura
 }
 
 Tween Tweens::Scale(Transform& transform, Vector3 to, float duration) {
-    return TransformTween(
-        transform, [](const Transform& t) { return t.LocalScale(); },
-        [](Transform& t, Vector3 s) { t.SetLocalScale(s); }, to, duration);
+    return Of(transform, detail::TransformChannel::LocalScale, to, duration);
 }
 
 Tween Tweens::Scale(Transform& transform, float uniform, float duration) {

@@ -13,6 +13,10 @@ namespace Engine {
 class Object;
 class Transform;
 
+namespace detail {
+enum class TransformChannel;
+}
+
 // Shorthands for the tweens game code makes most. Tweens of a transform go to the transform's world, take the
 // transform as their target (so they die quietly with it) and start from its values when they start; the others go
 // to World::Current()'s manager.
@@ -46,6 +50,11 @@ public:
 
     static int Kill(const TweenId& id, bool complete = false);
     static int KillTweensOf(const Object& target, bool complete = false);
+
+private:
+    // A tween that writes one value of the transform directly, with the transform as its target.
+    template <typename T>
+    static Tween Of(Transform& transform, detail::TransformChannel channel, T to, float duration);
 };
 
 } // namespace Engine

@@ -26,13 +26,19 @@ void NumberAnimator::Show(const std::string& text) {
     }
 }
 
+std::string NumberAnimator::FormattedText(const mpz_class& number) const {
+    std::string text = HelperExtensions::FormatNumber3(number);
+    return format.empty() ? text : FormatText(format, text);
+}
+
 void NumberAnimator::SetCurrent(const mpz_class& current, bool) {
+    _step.Known = false;
     _current = current;
-    const std::string number = HelperExtensions::FormatNumber3(current);
-    Show(format.empty() ? number : FormatText(format, number));
+    Show(FormattedText(current));
 }
 
 void NumberAnimator::SetCurrent(const mpz_class& to) {
+    _step.Known = false;
     _current = to;
     Show(HelperExtensions::FormatNumber3(to));
 }
@@ -47,10 +53,22 @@ void NumberAnimator::UpdateValue(const mpz_class& to, float duration, bool) {
     const float from = static_cast<float>(_current.get_d());
     const float target = static_cast<float>(to.get_d());
     auto& tweens = label->GetWorld().GetSystem<Engine::TweenManager>();
-    _count = tweens.Value(from, target, duration, [this](float value) {
-        SetCurrent(mpz_class(static_cast<double>(std::trunc(value))), false);
-    });
+    _count = tweens.Value(from, target, duration, [this](float value) { ShowStep(value); });
     _count.SetUnscaledTime().SetTarget(label).OnComplete([this, to] { SetCurrent(to, false); });
+}
+
+void NumberAnimator::ShowStep(float value) {
+    const double number = static_cast<double>(std::trunc(value));
+    const std::string& separator = HelperExtensions::DecimalSeparator();
+    if (!_step.Known || _step.Number != number || _step.Separator != separator) {
+        _current = number; // set in place: a whole number below 2^31 is exact
+        _step.Number = number;
+        _step.Separator = separator;
+        _step.Text = FormattedText(_current);
+        _step.Known = true;
+    }
+    // Known: Current still holds number, since every other write of it drops the kept text.
+    Show(_step.Text);
 }
 
 } // namespace Game::UI

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace Engine::detail {
@@ -125,6 +125,7 @@ void TweenCore::SetLoops(int loops, LoopType type) {
         loops = 1; // endless tweens play once inside a sequence
     }
     _loops = loops;
+    ForgetSteady();
     const int number = static_cast<int>(type);
     _loopType = number >= 0 && number <= static_cast<int>(LoopType::Incremental) ? type : LoopType::Restart;
 }
@@ -281,7 +282,7 @@ void TweenCore::Update(double delta) {
     AdvanceTo(_elapsed + delta, true);
 }
 
-void TweenCore::SeekNested(double local, bool forward) {
+void TweenCore::SeekNestedOther(double local, bool forward) {
     if (_killed || TargetGone()) {
         return;
     }
@@ -314,6 +315,7 @@ void TweenCore::Nest(SequenceCore& parent) {
     if (_loops < 0) {
         _loops = 1;
     }
+    ForgetSteady();
     if (NeedsSpeed() && !TargetGone()) {
         FixSpeedForNesting();
     }
@@ -330,6 +332,7 @@ void TweenCore::ResetProgress() {
 void TweenCore::FixSpeed(double distance) {
     const double speed = _duration;
     _speedFixed = true;
+    ForgetSteady();
     if (!(speed > 0)) {
         Log::Warning("Tween: a speed-based tween needs a speed above 0, not " + Number(speed) +
                      "; it completes at once");
@@ -352,10 +355,7 @@ bool TweenCore::LoseTarget() {
     return true;
 }
 
-void TweenCore::Fire(TweenCallback& callback) {
-    if (!callback) {
-        return;
-    }
+void TweenCore::Run(TweenCallback& callback) {
     // Run it from a local so that a callback that replaces itself (or its tween's other callbacks) does not destroy
     // the function while it runs; put it back unless it was replaced.
     TweenCallback running;
@@ -391,6 +391,20 @@ int64_t TweenCore::LoopAt(double position) const {
 }
 
 void TweenCore::AdvanceTo(double target, bool fire) {
+    if (_cycle == _steadyCycle && target >= _elapsed && target <= _steadyUntil) {
+        // Within the loop being played (and not at the end): what AdvanceAcross comes to, without the search.
+        const uint32_t restarts = _restarts;
+        _elapsed = target;
+        RenderAt(std::clamp(target - static_cast<double>(_cycle) * _duration, 0.0, _duration), _cycle);
+        if (fire && !Interrupted(restarts)) {
+            Fire(_onUpdate);
+        }
+        return;
+    }
+    AdvanceAcross(target, fire);
+}
+
+void TweenCore::AdvanceAcross(double target, bool fire) {
     if (_duration <= 0) {
         FinishAtOnce(fire);
         return;
@@ -443,8 +457,34 @@ void TweenCore::AdvanceTo(double target, bool fire) {
             return;
         }
     }
-    if (atEnd && !_complete) {
-        Finish(fire);
+    if (atEnd) {
+        if (!_complete) {
+            Finish(fire);
+        }
+    } else if (_cycle != _steadyCycle || !(target <= _steadyUntil)) {
+        NoteSteady();
+    }
+}
+
+void TweenCore::NoteSteady() {
+    ForgetSteady();
+    _steadyCycle = _cycle;
+    const int64_t last = _loops < 0 ? MAX_ENDLESS_CYCLE : _loops - 1;
+    if (_cycle >= last) {
+        if (_loops > 0) {
+            // The last loop runs to the end, which is not included (it completes the tween).
+            _steadyUntil = std::nextafter(_duration * _loops, 0.0);
+        }
+        return;
+    }
+    // The loop's end as far as the loop count goes: the product may land an ulp or two either side of where the
+    // division below turns to the next loop, so step down to a time that is still in this one.
+    double until = static_cast<double>(_cycle + 1) * _duration;
+    for (int i = 0; i < 4 && LoopAt(until) > _cycle; ++i) {
+        until = std::nextafter(until, 0.0);
+    }
+    if (LoopAt(until) == _cycle && std::isfinite(until)) {
+        _steadyUntil = until;
     }
 }
 
@@ -590,22 +630,20 @@ Quaternion RepeatedTurn(Quaternion from, Quaternion to, int64_t times) {
     return Quaternion::AngleAxis(static_cast<float>(degrees), axis);
 }
 
-// What blending two rotations needs besides the blend fraction, kept for the two ends it was worked out for: the arc
-// between them, and the turn of whole loops an incremental tween adds, for the loop count asked last. Keyed on the
-// ends bit for bit (so a signed zero or a NaN never reuses what other ends gave) and, for the turn, on the loop count;
-// new ends (a tween taking its start values again) drop both.
+// What blending two rotations needs besides the blend fraction, kept between frames: the arc between the ends, worked
+// out when the tween takes its start values (the only time its ends change), and the turn of whole loops an
+// incremental tween adds, for the loop count asked last. New ends drop both; the turn is keyed on the loop count.
 class RotationBlend {
 public:
+    // The tween took its start values: the ends every blend until the next start is given.
+    void Ends(Quaternion a, Quaternion b) {
+        _arc = ArcBetween(a, b);
+        _turnKnown = false;
+    }
+
     Quaternion Blend(Quaternion a, Quaternion b, float e, int64_t loops) {
         if (e == 1 && loops == 0) {
             return b;
-        }
-        if (!_known || std::memcmp(&a, &_a, sizeof a) != 0 || std::memcmp(&b, &_b, sizeof b) != 0) {
-            _arc = ArcBetween(a, b);
-            _a = a;
-            _b = b;
-            _known = true;
-            _turnKnown = false;
         }
         const Quaternion within = Along(_arc, e);
         if (loops == 0) {
@@ -620,9 +658,7 @@ public:
     }
 
 private:
-    Quaternion _a, _b;
     Arc _arc;
-    bool _known = false;
     Quaternion _turn;
     int64_t _turnLoops = 0;
     bool _turnKnown = false;
@@ -631,22 +667,86 @@ private:
 // Rotations keep what their ends give between frames; other values blend straight from the ends.
 template <typename T>
 struct BlendState {
+    void Ends(T, T) {}
     T Blend(T a, T b, float e, int64_t loops) { return Interpolate(a, b, e, loops); }
 };
 template <>
 struct BlendState<Quaternion> : RotationBlend {};
 
+// A value reached through a getter and a setter the caller gave.
 template <typename T>
+struct FunctionAccess {
+    std::function<T()> Getter;
+    std::function<void(T)> Setter;
+
+    T Read() const { return Getter(); }
+    void Write(T value) const { Setter(value); }
+};
+
+// A value of a transform, read and written directly. The tween's target is the transform, so it is alive whenever
+// the tween reads or writes; the handle is checked all the same in case the target was changed to something else.
+template <typename T, TransformChannel Channel>
+struct TransformAccess {
+    Handle<Transform> Target;
+
+    T Read() const {
+        const Transform& t = *Target.Get();
+        if constexpr (Channel == TransformChannel::Position) {
+            return t.Position();
+        } else if constexpr (Channel == TransformChannel::LocalPosition) {
+            return t.LocalPosition();
+        } else if constexpr (Channel == TransformChannel::LocalX) {
+            return t.LocalPosition().x;
+        } else if constexpr (Channel == TransformChannel::LocalY) {
+            return t.LocalPosition().y;
+        } else if constexpr (Channel == TransformChannel::Rotation) {
+            return t.Rotation();
+        } else if constexpr (Channel == TransformChannel::LocalRotation) {
+            return t.LocalRotation();
+        } else {
+            return t.LocalScale();
+        }
+    }
+
+    void Write(T value) const {
+        Transform* t = Target.Get();
+        if (!t) {
+            return;
+        }
+        if constexpr (Channel == TransformChannel::Position) {
+            t->SetPosition(value);
+        } else if constexpr (Channel == TransformChannel::LocalPosition) {
+            t->SetLocalPosition(value);
+        } else if constexpr (Channel == TransformChannel::LocalX) {
+            Vector3 p = t->LocalPosition();
+            p.x = value;
+            t->SetLocalPosition(p);
+        } else if constexpr (Channel == TransformChannel::LocalY) {
+            Vector3 p = t->LocalPosition();
+            p.y = value;
+            t->SetLocalPosition(p);
+        } else if constexpr (Channel == TransformChannel::Rotation) {
+            t->SetRotation(value);
+        } else if constexpr (Channel == TransformChannel::LocalRotation) {
+            t->SetLocalRotation(value);
+        } else {
+            t->SetLocalScale(value);
+        }
+    }
+};
+
+template <typename T, typename Access>
 class ValueTween final : public TweenCore {
 public:
-    ValueTween(TweenManager& manager, std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
-        : TweenCore(manager, false, ValidTime(duration, "duration")), _getter(std::move(getter)),
-          _setter(std::move(setter)), _endValue(end), _to(end) {}
+    ValueTween(TweenManager& manager, Access access, T end, float duration)
+        : TweenCore(manager, false, ValidTime(duration, "duration")), _access(std::move(access)), _endValue(end),
+          _to(end) {}
 
 protected:
     void Startup() override {
-        _from = _getter();
+        _from = _access.Read();
         _to = Relative() ? Offset(_from, _endValue) : _endValue;
+        _blend.Ends(_from, _to);
         if (NeedsSpeed()) {
             FixSpeed(Distance(_from, _to));
         }
@@ -655,17 +755,16 @@ protected:
     void Render(double position, int64_t cycle) override {
         const float e =
             EaseValue(ResolvedEase(), static_cast<float>(position), static_cast<float>(_duration), Parameters());
-        _setter(_blend.Blend(_from, _to, e, Loops() == LoopType::Incremental ? cycle : 0));
+        _access.Write(_blend.Blend(_from, _to, e, Loops() == LoopType::Incremental ? cycle : 0));
     }
 
     void FixSpeedForNesting() override {
-        const T from = _getter();
+        const T from = _access.Read();
         FixSpeed(Distance(from, Relative() ? Offset(from, _endValue) : _endValue));
     }
 
 private:
-    std::function<T()> _getter;
-    std::function<void(T)> _setter;
+    Access _access;
     T _endValue; // as given: an offset when relative
     T _from{};
     T _to;
@@ -680,7 +779,16 @@ std::unique_ptr<TweenCore> Make(TweenManager& manager, std::function<T()> getter
         getter = [end] { return end; };
         setter = [](T) {};
     }
-    return std::make_unique<ValueTween<T>>(manager, std::move(getter), std::move(setter), end, duration);
+    return std::make_unique<ValueTween<T, FunctionAccess<T>>>(
+        manager, FunctionAccess<T>{std::move(getter), std::move(setter)}, end, duration);
+}
+
+template <typename T, TransformChannel Channel>
+std::unique_ptr<TweenCore> MakeOf(TweenManager& manager, Transform& transform, T end, float duration) {
+    auto tween = std::make_unique<ValueTween<T, TransformAccess<T, Channel>>>(
+        manager, TransformAccess<T, Channel>{Handle<Transform>(&transform)}, end, duration);
+    tween->SetTarget(&transform);
+    return tween;
 }
 
 } // namespace
@@ -698,6 +806,35 @@ std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<V
 std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<Quaternion()> getter,
                                           std::function<void(Quaternion)> setter, Quaternion end, float duration) {
     return Make(manager, std::move(getter), std::move(setter), end, duration);
+}
+
+std::unique_ptr<TweenCore> MakeTransformTween(TweenManager& manager, Transform& transform, TransformChannel channel,
+                                              Vector3 end, float duration) {
+    switch (channel) {
+    case TransformChannel::Position:
+        return MakeOf<Vector3, TransformChannel::Position>(manager, transform, end, duration);
+    case TransformChannel::LocalPosition:
+        return MakeOf<Vector3, TransformChannel::LocalPosition>(manager, transform, end, duration);
+    case TransformChannel::LocalScale:
+    default:
+        return MakeOf<Vector3, TransformChannel::LocalScale>(manager, transform, end, duration);
+    }
+}
+
+std::unique_ptr<TweenCore> MakeTransformTween(TweenManager& manager, Transform& transform, TransformChannel channel,
+                                              float end, float duration) {
+    if (channel == TransformChannel::LocalY) {
+        return MakeOf<float, TransformChannel::LocalY>(manager, transform, end, duration);
+    }
+    return MakeOf<float, TransformChannel::LocalX>(manager, transform, end, duration);
+}
+
+std::unique_ptr<TweenCore> MakeTransformTween(TweenManager& manager, Transform& transform, TransformChannel channel,
+                                              Quaternion end, float duration) {
+    if (channel == TransformChannel::Rotation) {
+        return MakeOf<Quaternion, TransformChannel::Rotation>(manager, transform, end, duration);
+    }
+    return MakeOf<Quaternion, TransformChannel::LocalRotation>(manager, transform, end, duration);
 }
 
 } // namespace Engine::detail

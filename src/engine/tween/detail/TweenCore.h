@@ -13,6 +13,7 @@
 
 namespace Engine {
 
+class Transform;
 class TweenManager;
 
 namespace detail {
@@ -86,7 +87,13 @@ public:
     void Update(double delta);
     // Moves a nested tween to local seconds of its step (its delay included; infinity: its very end), as its
     // sequence's playhead moves forwards (callbacks run) or backwards (values only).
-    void SeekNested(double local, bool forward);
+    void SeekNested(double local, bool forward) {
+        if (_started && _duration > 0 && !_killed && !TargetGone()) {
+            AdvanceTo(local - _delay, forward); // a step that plays: straight to its time
+        } else {
+            SeekNestedOther(local, forward);
+        }
+    }
     // The step's length inside a sequence: delay plus every loop.
     double Span() const;
     // Called as the tween joins a sequence: endless loops play once, a speed-based duration is fixed from the values
@@ -119,7 +126,12 @@ protected:
     // Kills quietly when the target was destroyed. Asked before every step of every tween: the check is inline.
     bool TargetGone() { return _hasTarget && !_target && LoseTarget(); }
     bool LoseTarget(); // kills, and says so
-    void Fire(TweenCallback& callback);
+    // Runs the callback when there is one; the check is inline, since most tweens listen to few of their events.
+    void Fire(TweenCallback& callback) {
+        if (callback) {
+            Run(callback);
+        }
+    }
 
     double _duration; // seconds of one loop; for a speed-based tween the speed until it starts
 
@@ -128,12 +140,17 @@ private:
 
     bool Begin(); // start values and the start callback; false when the tween died on the way
     void AdvanceTo(double target, bool fire);
-    int64_t LoopAt(double position) const; // the loop that position (seconds from the delay's end) falls in
+    void AdvanceAcross(double target, bool fire);     // the general case: loop ends, the end, backwards
+    void SeekNestedOther(double local, bool forward); // a step not started, of no duration, killed or whose target went
+    int64_t LoopAt(double position) const;            // the loop that position (seconds from the delay's end) falls in
     void FinishAtOnce(bool fire);
     void Finish(bool fire);
     void Complete();
     void RenderAt(double position, int64_t cycle);
     bool Interrupted(uint32_t restarts) const { return _killed || _restarts != restarts; }
+    void Run(TweenCallback& callback);
+    void NoteSteady(); // works out _steadyUntil for the loop being played
+    void ForgetSteady() { _steadyUntil = -1; }
 
     TweenManager& _manager;
     SequenceCore* _parent = nullptr; // the sequence that owns this tween, if any
@@ -163,6 +180,12 @@ private:
     double _elapsed = 0;      // seconds since the delay ended
     double _delayElapsed = 0; // seconds of the delay waited so far
     int64_t _cycle = 0;       // the loop being played, from 0
+    // The last elapsed time known to fall in loop _steadyCycle before the end: while _cycle is that loop, an advance
+    // forwards to no further than this only shows the new time (no loop ends, no completion, no working out which
+    // loop it is in). Loop numbers grow with elapsed time, so every time from elapsed up to it is in the same loop.
+    // Below 0 when unknown; forgotten when the loops or the duration change.
+    double _steadyUntil = -1;
+    int64_t _steadyCycle = 0;
     uint32_t _restarts = 0;
     bool _playing = true;
     bool _started = false;    // start values taken
@@ -171,12 +194,23 @@ private:
     bool _killed = false;
 };
 
+// Which value of a transform a tween made on it reads and writes.
+enum class TransformChannel { Position, LocalPosition, LocalX, LocalY, Rotation, LocalRotation, LocalScale };
+
 std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<float()> getter,
                                           std::function<void(float)> setter, float end, float duration);
 std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<Vector3()> getter,
                                           std::function<void(Vector3)> setter, Vector3 end, float duration);
 std::unique_ptr<TweenCore> MakeValueTween(TweenManager& manager, std::function<Quaternion()> getter,
                                           std::function<void(Quaternion)> setter, Quaternion end, float duration);
+// A tween of one value of a transform, with the transform as its target. The vector form takes Position,
+// LocalPosition or LocalScale; the float form LocalX or LocalY; the rotation form Rotation or LocalRotation.
+std::unique_ptr<TweenCore> MakeTransformTween(TweenManager& manager, Transform& transform, TransformChannel channel,
+                                              Vector3 end, float duration);
+std::unique_ptr<TweenCore> MakeTransformTween(TweenManager& manager, Transform& transform, TransformChannel channel,
+                                              float end, float duration);
+std::unique_ptr<TweenCore> MakeTransformTween(TweenManager& manager, Transform& transform, TransformChannel channel,
+                                              Quaternion end, float duration);
 
 } // namespace detail
 } // namespace Engine
