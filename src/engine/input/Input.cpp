@@ -4,10 +4,6 @@
 
 namespace Engine {
 
-bool Input::GetKeyDown(KeyCode key) const {
-    return std::find(_keysDownThisFrame.begin(), _keysDownThisFrame.end(), key) != _keysDownThisFrame.end();
-}
-
 Input::PointerHandler Input::SetPointerHandler(PointerHandler handler) {
     PointerHandler previous = std::move(_handler);
     _handler = std::move(handler);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -76,7 +77,11 @@ public:
     void QueueKeyDown(KeyCode key) { _queuedKeys.push_back(key); }
 
     // True during the frame whose input step delivered a key-down of key.
-    bool GetKeyDown(KeyCode key) const;
+    // Asked for several keys by game code every frame, and almost every frame has none: inline, so that is a test.
+    bool GetKeyDown(KeyCode key) const {
+        return !_keysDownThisFrame.empty() &&
+               std::find(_keysDownThisFrame.begin(), _keysDownThisFrame.end(), key) != _keysDownThisFrame.end();
+    }
 
     // With multi-touch off (the default), only one pointer is tracked: while one is down, events of other pointer
     // ids are dropped.

@@ -16,13 +16,18 @@ MainThreadQueue& MainThreadQueue::Main() {
 void MainThreadQueue::Post(std::function<void()> work) {
     std::lock_guard lock(_mutex);
     _pending.push_back(std::move(work));
+    _posted.store(true, std::memory_order_release);
 }
 
 size_t MainThreadQueue::Pump() {
+    if (!_posted.load(std::memory_order_acquire)) {
+        return 0;
+    }
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(_mutex);
         work.swap(_pending);
+        _posted.store(false, std::memory_order_relaxed);
     }
     for (std::function<void()>& item : work) {
         try {
@@ -47,6 +52,7 @@ void MainThreadQueue::Clear() {
     std::vector<std::function<void()>> dropped;
     std::lock_guard lock(_mutex);
     dropped.swap(_pending);
+    _posted.store(false, std::memory_order_relaxed);
 }
 
 MainThreadPump::MainThreadPump(Engine::World& world)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -28,6 +29,9 @@ public:
 private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _pending;
+    // Whether _pending may hold work, set under the lock by Post: a pump with nothing posted, nearly every frame,
+    // returns without taking the lock.
+    std::atomic<bool> _posted{false};
 };
 
 // Pumps MainThreadQueue::Main() once per frame of its world, right after Update, where routines waiting for the next
