@@ -5,12 +5,36 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 
 namespace PlayerDataSystem {
 namespace {
+
+// Balances are read many times a frame (prices checked against them, counters, the bot) and written far less: the
+// number parsed from a key's text is kept with the store's write number for the key, which moves with every new value
+// (and is drawn from one count for every store), so while it reads the same the text is the one parsed. Stores that
+// do not number their writes (0) are parsed every time.
+struct ParsedBigInt {
+    std::string key;
+    uint64_t version = 0;
+    mpz_class value;
+};
+std::vector<ParsedBigInt>& ParsedBigInts() {
+    static std::vector<ParsedBigInt> parsed;
+    return parsed;
+}
+ParsedBigInt* FindParsed(std::string_view key) {
+    for (ParsedBigInt& entry : ParsedBigInts()) {
+        if (entry.key == key) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 
 using Models::Stats::BaseStat;
 
@@ -376,6 +400,11 @@ mpz_class PrefsManager::GetBigInt(std::string_view key, const mpz_class& default
     constexpr std::string_view EXPECTED = "a decimal integer";
     // A key holding nothing reads as the default's own text would: the default. Balances are read all the time, so
     // that text is not made for every read.
+    const uint64_t version = Store().WriteVersion(key);
+    ParsedBigInt* parsed = version != 0 ? FindParsed(key) : nullptr;
+    if (parsed && parsed->version == version) {
+        return parsed->value;
+    }
     if (Store().TypeOf(key) == Engine::PreferenceType::None) {
         return defaultValue;
     }
@@ -384,7 +413,15 @@ mpz_class PrefsManager::GetBigInt(std::string_view key, const mpz_class& default
         return defaultValue;
     }
     if (IsDecimalInteger(*text)) {
-        return mpz_class(*text, 10);
+        mpz_class value(*text, 10);
+        if (version != 0) {
+            if (!parsed) {
+                parsed = &ParsedBigInts().emplace_back(ParsedBigInt{std::string(key), 0, 0});
+            }
+            parsed->version = version;
+            parsed->value = value;
+        }
+        return value;
     }
     ReportDamaged(key, *text, EXPECTED);
     return defaultValue;

@@ -132,6 +132,37 @@ TEST_F(PrefsManagerTest, GettersReadTheLayoutBack) {
     EXPECT_EQ(0u, log.Entries().size());
 }
 
+// A balance is parsed once per stored value: every way the value under the key can change is read at once, in this
+// store and in another one made current, and damage found after a good read is still reported.
+TEST_F(PrefsManagerTest, ABigIntIsReadAgainAfterEveryChangeOfItsKeyWhateverMadeIt) {
+    PrefsManager::SetBigInt("Coin", 5);
+    EXPECT_EQ(5, PrefsManager::GetBigInt("Coin", 0));
+    EXPECT_EQ(5, PrefsManager::GetBigInt("Coin", 0));
+    PrefsManager::SetBigInt("Coin", 7);
+    EXPECT_EQ(7, PrefsManager::GetBigInt("Coin", 0));
+    store.SetString("Coin", "9");
+    EXPECT_EQ(9, PrefsManager::GetBigInt("Coin", 0));
+    std::string text = "11";
+    store.ExchangeString("Coin", text);
+    EXPECT_EQ(11, PrefsManager::GetBigInt("Coin", 0));
+    store.DeleteKey("Coin");
+    EXPECT_EQ(3, PrefsManager::GetBigInt("Coin", 3));
+    store.SetString("Coin", "11");
+    EXPECT_EQ(11, PrefsManager::GetBigInt("Coin", 0));
+
+    Engine::InMemoryPreferences other;
+    other.SetString("Coin", "13");
+    Engine::Preferences::SetCurrent(&other);
+    EXPECT_EQ(13, PrefsManager::GetBigInt("Coin", 0));
+    Engine::Preferences::SetCurrent(&store);
+    EXPECT_EQ(11, PrefsManager::GetBigInt("Coin", 0));
+
+    EXPECT_EQ(0u, log.Entries().size());
+    store.SetString("Coin", "1x");
+    EXPECT_EQ(4, PrefsManager::GetBigInt("Coin", 4));
+    EXPECT_EQ(1u, log.Entries().size()) << "the damaged text is reported";
+}
+
 TEST_F(PrefsManagerTest, DamagedTextIsMovedAsideLoggedOnceAndReadsAsTheDefault) {
     struct Row {
         const char* Text;
