@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,7 +193,9 @@ private:
     std::vector<Handle<GameObject>> _pendingDestroy;
     std::vector<Handle<Component>> _pendingComponentDestroy;
     std::vector<Scene*> _pendingSceneUnload;
-    std::deque<Hook> _hooks[8]; // a deque, so a hook added while its phase runs leaves the running one in place
+    // Each phase's hooks in running order. Boxed, so a hook added while its phase runs leaves the running one (and
+    // its callable) in place; the pass walks the list by index and picks up what was appended behind it.
+    std::vector<std::unique_ptr<Hook>> _hooks[8];
     bool _hooksNeedSort = false;
     bool _hooksRemoved = false; // a hook was removed while hooks ran; the lists are swept when the outermost ends
     int _hookDepth = 0;
