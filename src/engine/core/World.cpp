@@ -176,6 +176,9 @@ void World::RemoveHook(HookId id) {
 
 void World::RunHooks(FramePhase phase) {
     const auto& list = _hooks[static_cast<int>(phase)];
+    if (list.empty()) {
+        return; // nothing to run, and nothing added or removed since the last sweep (that needs a hook running)
+    }
     ++_hookDepth;
     // By index and re-reading the size: a hook may append to this very list (that one runs in this pass too).
     for (size_t i = 0; i < list.size(); ++i) {
@@ -325,7 +328,9 @@ void World::SyncTickers() {
 
 template <typename Call>
 void World::ForEachActiveComponent(HookList list, Call&& call) {
-    SyncTickers();
+    if (!_tickerChanges.empty()) {
+        SyncTickers();
+    }
     const uint8_t hookBit = HOOK_LIST_UNUSED_BIT[list];
     ++_walkDepth;
     const Walk outer = _walk;
@@ -334,10 +339,14 @@ void World::ForEachActiveComponent(HookList list, Call&& call) {
     const size_t sceneCount = _scenes.size();
     for (size_t s = 0; s < sceneCount; ++s) {
         Scene& scene = *_scenes[s];
-        if (_walkDepth == 1) {
-            scene._tickers[list].CloseHolesIfMany(); // what left during walks, when nothing else left after
+        Scene::TickerList& tickers = scene._tickers[list];
+        if (tickers.Items.empty()) {
+            continue;
         }
-        const std::vector<Scene::Ticker>& items = scene._tickers[list].Items;
+        if (_walkDepth == 1) {
+            tickers.CloseHolesIfMany(); // what left during walks, when nothing else left after
+        }
+        const std::vector<Scene::Ticker>& items = tickers.Items;
         size_t count = items.size();
         _walk = {&scene, list, 0, count};
         // The place walked is kept here and handed to _walk only around a call, the one time List can move it:
