@@ -188,15 +188,19 @@ void World::RunHooks(FramePhase phase) {
         }
     }
     if (--_hookDepth == 0 && (_hooksRemoved || _hooksNeedSort)) {
-        for (auto& l : _hooks) {
-            std::erase_if(l, [](const auto& h) { return h->Removed; });
-            if (_hooksNeedSort) {
-                SortHooks(l);
-            }
-        }
-        _hooksNeedSort = false;
-        _hooksRemoved = false;
+        SweepHooks();
     }
+}
+
+void World::SweepHooks() {
+    for (auto& l : _hooks) {
+        std::erase_if(l, [](const auto& h) { return h->Removed; });
+        if (_hooksNeedSort) {
+            SortHooks(l);
+        }
+    }
+    _hooksNeedSort = false;
+    _hooksRemoved = false;
 }
 
 void World::ObjectChangedScene(GameObject& object) {

@@ -129,6 +129,7 @@ private:
     };
 
     void RunHooks(FramePhase phase);
+    void SweepHooks(); // drops removed hooks and sorts added ones once no hook runs
     void RunFixedStep();
     // The per-frame lists of each scene: components that may want FixedUpdate, Update or LateUpdate.
     enum HookList : uint8_t { FIXED_UPDATE_LIST, UPDATE_LIST, LATE_UPDATE_LIST, HOOK_LIST_COUNT };
