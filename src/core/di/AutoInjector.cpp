@@ -24,6 +24,12 @@ void AutoInjector::OnEnable() {
 }
 
 void AutoInjector::GatherComponents() {
+    // What is gathered follows from the object's component list alone, which counts its changes.
+    const uint64_t changes = GetGameObject().ComponentChanges();
+    if (_gathered && changes == _gatheredAtChange) {
+        return;
+    }
+    _gatheredAtChange = changes;
     _components.clear();
     _gathered = true;
     for (const auto& component : GetGameObject().Components()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/di/IDependencyInjector.h"
@@ -51,7 +52,8 @@ private:
     DependencyContainer* _dependencyContainer; // the process-wide container, taken at construction
     std::vector<Target> _components;
     bool _gathered = false;
-    InjectionList _declarations; // reused on every run, so repeated injection does not allocate
+    uint64_t _gatheredAtChange = 0; // the object's ComponentChanges when _components was gathered
+    InjectionList _declarations;    // reused on every run, so repeated injection does not allocate
 };
 
 } // namespace DependencyInjection

@@ -28,7 +28,7 @@ DependencyContainer& DependencyContainer::Instance() {
 
 void DependencyContainer::Register(ServiceRef instance, std::type_index type, std::string id) {
     RequireInstance(instance, type, id);
-    if (_registeredInstances.find(KeyView{type, id}) != _registeredInstances.end()) {
+    if (_registeredInstances.contains(KeyView{type, id, type.hash_code()})) {
         throw std::invalid_argument("DependencyContainer: " + Describe(type, id) + " is already registered!");
     }
     _registeredInstances.emplace(Key{type, std::move(id)}, instance);
@@ -40,9 +40,13 @@ void DependencyContainer::ForceRegister(ServiceRef instance, std::type_index typ
 }
 
 bool DependencyContainer::TryToResolve(std::type_index type, ServiceRef& obj, std::string_view id) const {
-    auto it = _registeredInstances.find(KeyView{type, id});
+    return TryToResolve(KeyView{type, id, type.hash_code()}, obj);
+}
+
+bool DependencyContainer::TryToResolve(const KeyView& key, ServiceRef& obj) const {
+    auto it = _registeredInstances.find(key);
     if (it == _registeredInstances.end()) {
-        Engine::Log::Error(std::string(NOT_REGISTERED_PREFIX) + Engine::TypeName(type) +
+        Engine::Log::Error(std::string(NOT_REGISTERED_PREFIX) + Engine::TypeName(key.Type) +
                            std::string(NOT_REGISTERED_SUFFIX));
         obj = ServiceRef();
         return false;
@@ -52,7 +56,7 @@ bool DependencyContainer::TryToResolve(std::type_index type, ServiceRef& obj, st
 }
 
 bool DependencyContainer::IsRegistered(std::type_index type, std::string_view id) const {
-    return _registeredInstances.find(KeyView{type, id}) != _registeredInstances.end();
+    return _registeredInstances.contains(KeyView{type, id, type.hash_code()});
 }
 
 } // namespace DependencyInjection

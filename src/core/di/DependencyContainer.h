@@ -56,7 +56,7 @@ public:
     template <typename T>
     T* Resolve(std::string_view id = "") const {
         ServiceRef found;
-        TryToResolve(std::type_index(typeid(T)), found, id);
+        TryToResolve(KeyView{std::type_index(typeid(T)), id, TypeHashOf<T>()}, found);
         return found.template As<T>();
     }
     // Sets obj and returns true when (type, id) is present. Otherwise logs "Registered type(<full type name>) is not
@@ -66,7 +66,7 @@ public:
     bool IsRegistered(std::type_index type, std::string_view id = "") const;
     template <typename T>
     bool IsRegistered(std::string_view id = "") const {
-        return IsRegistered(std::type_index(typeid(T)), id);
+        return _registeredInstances.contains(KeyView{std::type_index(typeid(T)), id, TypeHashOf<T>()});
     }
 
     size_t Count() const { return _registeredInstances.size(); }
@@ -81,16 +81,25 @@ private:
     struct KeyView {
         std::type_index Type;
         std::string_view Id;
+        size_t TypeHash; // Type.hash_code()
     };
+    // A type's hash_code hashes its name; the templates work it out once per type.
+    template <typename T>
+    static size_t TypeHashOf() {
+        static const size_t hash = std::type_index(typeid(T)).hash_code();
+        return hash;
+    }
     // Hashes and compares keys by type and id; looks up with a string_view id without building a string. (An ordered
     // map compared the types' names at every node of the walk, and services are resolved every frame.)
     struct KeyHash {
         using is_transparent = void;
-        template <typename K>
-        size_t operator()(const K& key) const {
-            return key.Type.hash_code() ^ (std::hash<std::string_view>{}(key.Id) * 31);
+        static size_t Mix(size_t typeHash, std::string_view id) {
+            return typeHash ^ (std::hash<std::string_view>{}(id)*31);
         }
+        size_t operator()(const Key& key) const { return Mix(key.Type.hash_code(), key.Id); }
+        size_t operator()(const KeyView& key) const { return Mix(key.TypeHash, key.Id); }
     };
+    bool TryToResolve(const KeyView& key, ServiceRef& obj) const;
     struct KeyEqual {
         using is_transparent = void;
         template <typename A, typename B>

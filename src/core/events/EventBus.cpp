@@ -1,5 +1,6 @@
 #include "core/events/EventBus.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -16,45 +17,49 @@ void LogHandlerError(std::type_index type, const char* what) {
 
 } // namespace
 
-void EventBus::Add(HandlerMap& map, std::type_index type, const detail::HandlerCore& handler) {
-    map[type].push_back(handler);
+size_t EventBus::NextSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
-void EventBus::Remove(HandlerMap& map, std::type_index type, const detail::HandlerCore& handler) {
-    auto entry = map.find(type);
-    if (entry == map.end()) {
+void EventBus::Add(HandlerMap& map, size_t slot, const detail::HandlerCore& handler) {
+    if (slot >= map.size()) {
+        map.resize(slot + 1);
+    }
+    map[slot].push_back(handler);
+}
+
+void EventBus::Remove(HandlerMap& map, size_t slot, std::type_index type, const detail::HandlerCore& handler) {
+    if (slot >= map.size() || map[slot].empty()) {
         Engine::Log::Warning(std::string(UNSUBSCRIBE_FAILED) + Engine::TypeName(type));
         return;
     }
-    HandlerList& list = entry->second;
+    HandlerList& list = map[slot];
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it == handler) {
             list.erase(it);
             break;
         }
     }
-    if (list.empty()) {
-        map.erase(entry);
-    }
 }
 
-void EventBus::Deliver(std::type_index type, const void* payload) {
-    DeliverGroup(_eventDictionary, type, payload);
+void EventBus::Deliver(size_t slot, std::type_index type, const void* payload) {
+    DeliverGroup(_eventDictionary, slot, type, payload);
     // Looked up only now: the typed handlers may have changed this group, and that counts for this delivery.
-    DeliverGroup(_noArgsEventDictionary, type, payload);
+    DeliverGroup(_noArgsEventDictionary, slot, type, payload);
 }
 
-void EventBus::DeliverGroup(const HandlerMap& map, std::type_index type, const void* payload) {
-    auto entry = map.find(type);
-    if (entry == map.end()) {
+void EventBus::DeliverGroup(const HandlerMap& map, size_t slot, std::type_index type, const void* payload) {
+    if (slot >= map.size() || map[slot].empty()) {
         return;
     }
+    const HandlerList& handlers = map[slot];
     HandlerList snapshot;
     if (!_spareSnapshots.empty()) {
         snapshot = std::move(_spareSnapshots.back());
         _spareSnapshots.pop_back();
     }
-    snapshot.assign(entry->second.begin(), entry->second.end());
+    snapshot.assign(handlers.begin(), handlers.end());
 
     for (const detail::HandlerCore& handler : snapshot) {
         if (!handler.Ops) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "core/events/EventHandler.h"
@@ -39,38 +39,46 @@ public:
 
     template <EventRecord T>
     void Subscribe(const TypedHandler<T>& handler) {
-        Add(_eventDictionary, typeid(T), handler.Core());
+        Add(_eventDictionary, SlotOf<T>(), handler.Core());
     }
     template <EventRecord T>
     void Subscribe(const ParameterlessHandler& handler) {
-        Add(_noArgsEventDictionary, typeid(T), handler.Core());
+        Add(_noArgsEventDictionary, SlotOf<T>(), handler.Core());
     }
 
     // Removes the earliest entry equal to handler; one that is not there is ignored silently. When T has no handler
     // of this kind at all, logs the warning UNSUBSCRIBE_FAILED + the full type name of T and changes nothing.
     template <EventRecord T>
     void Unsubscribe(const TypedHandler<T>& handler) {
-        Remove(_eventDictionary, typeid(T), handler.Core());
+        Remove(_eventDictionary, SlotOf<T>(), typeid(T), handler.Core());
     }
     template <EventRecord T>
     void Unsubscribe(const ParameterlessHandler& handler) {
-        Remove(_noArgsEventDictionary, typeid(T), handler.Core());
+        Remove(_noArgsEventDictionary, SlotOf<T>(), typeid(T), handler.Core());
     }
 
     template <EventRecord T>
     void Fire(const T& payload) {
-        Deliver(typeid(T), &payload);
+        Deliver(SlotOf<T>(), typeid(T), &payload);
     }
 
 private:
     using HandlerList = std::vector<detail::HandlerCore>;
-    // A type has an entry exactly while its list is non-empty.
-    using HandlerMap = std::unordered_map<std::type_index, HandlerList>;
+    // Handler lists by a process-wide number per record type, handed out on first use of the type, so a Fire finds
+    // its lists by index instead of hashing the type's name. A type without handlers has an empty list or none.
+    using HandlerMap = std::vector<HandlerList>;
 
-    static void Add(HandlerMap& map, std::type_index type, const detail::HandlerCore& handler);
-    static void Remove(HandlerMap& map, std::type_index type, const detail::HandlerCore& handler);
-    void Deliver(std::type_index type, const void* payload);
-    void DeliverGroup(const HandlerMap& map, std::type_index type, const void* payload);
+    static size_t NextSlot();
+    template <typename T>
+    static size_t SlotOf() {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+
+    static void Add(HandlerMap& map, size_t slot, const detail::HandlerCore& handler);
+    static void Remove(HandlerMap& map, size_t slot, std::type_index type, const detail::HandlerCore& handler);
+    void Deliver(size_t slot, std::type_index type, const void* payload);
+    void DeliverGroup(const HandlerMap& map, size_t slot, std::type_index type, const void* payload);
 
     HandlerMap _eventDictionary;              // typed handlers, called with the record
     HandlerMap _noArgsEventDictionary;        // parameterless handlers

@@ -123,6 +123,7 @@ void RoutineWorker::OnDestroy() {
         DestroyChain(std::exchange(task->Root, {}));
         task->Removed = true;
     }
+    _removedSinceCompact = !_tasks.empty();
 }
 
 std::vector<std::string> RoutineWorker::RunningRoutines() const {
@@ -196,7 +197,9 @@ void RoutineWorker::RunPhase(Phase phase) {
         if (due && !task.Stopped && !task.Ended) {
             Drive(task, task.Leaf);
         }
-        Settle(task);
+        if (task.Stopped || task.Ended) {
+            Settle(task);
+        }
     }
 }
 
@@ -281,6 +284,7 @@ void RoutineWorker::Settle(Task& task) {
         return;
     }
     task.Removed = true;
+    _removedSinceCompact = true;
     Unpark(task);
     DestroyChain(std::exchange(task.Root, {}));
     if (task.Stopped) {
@@ -317,7 +321,9 @@ void RoutineWorker::Unpark(Task& task) {
 }
 
 void RoutineWorker::Compact() {
-    std::erase_if(_tasks, [](const std::unique_ptr<Task>& task) { return task->Removed; });
+    if (std::exchange(_removedSinceCompact, false)) {
+        std::erase_if(_tasks, [](const std::unique_ptr<Task>& task) { return task->Removed; });
+    }
 }
 
 int64_t RoutineWorker::FrameCount() const {

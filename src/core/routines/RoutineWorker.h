@@ -72,7 +72,8 @@ private:
     std::map<std::string, Task*, std::less<>> _byKey; // a key is present exactly while its routine runs
     std::vector<Engine::HookId> _hooks;
     uint64_t _nextTicket = 1;
-    int _passDepth = 0; // phase passes and Start calls on the stack; _tasks is compacted only at 0
+    int _passDepth = 0;                // phase passes and Start calls on the stack; _tasks is compacted only at 0
+    bool _removedSinceCompact = false; // some task in _tasks is removed: the next compaction has work
     // Tasks parked on a wait that the pass of each phase may find due, by phase: a pass with none is skipped.
     size_t _waiting[PHASE_COUNT] = {};
 };

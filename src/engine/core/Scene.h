@@ -60,6 +60,14 @@ private:
     struct TickerList {
         std::vector<Ticker> Items;
         size_t Holes = 0;
+        // Closes the holes once they are more than half the list, so walks pass few of them. Never while the list
+        // is walked. A component coming back after that is inserted at its place instead of filling its hole.
+        void CloseHolesIfMany() {
+            if (Holes * 2 > Items.size()) {
+                std::erase_if(Items, [](const Ticker& t) { return t.Item == nullptr; });
+                Holes = 0;
+            }
+        }
         // The first item not before (arrival, componentId).
         std::vector<Ticker>::iterator Find(uint64_t arrival, int componentId) {
             return std::lower_bound(Items.begin(), Items.end(), arrival,

@@ -139,25 +139,32 @@ void World::DontDestroyOnLoad(GameObject& object) {
     Scene::MoveHierarchy(object, *_persistentScene);
 }
 
+namespace {
+template <typename List>
+void SortHooks(List& list) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x->Order < y->Order; });
+}
+} // namespace
+
 HookId World::AddHook(FramePhase phase, std::function<void()> hook, int order) {
     const HookId id = _nextHookId++;
     auto& list = _hooks[static_cast<int>(phase)];
-    list.push_back({id, order, std::move(hook)});
+    list.push_back(std::make_unique<Hook>(Hook{id, order, std::move(hook)}));
     if (_hookDepth > 0) {
         _hooksNeedSort = true; // runs in this pass, in its proper place from the next one
     } else {
-        std::stable_sort(list.begin(), list.end(), [](const Hook& x, const Hook& y) { return x.Order < y.Order; });
+        SortHooks(list);
     }
     return id;
 }
 
 void World::RemoveHook(HookId id) {
     for (auto& list : _hooks) {
-        for (Hook& hook : list) {
-            if (hook.Id == id) {
-                hook.Removed = true;
+        for (const auto& hook : list) {
+            if (hook->Id == id) {
+                hook->Removed = true;
                 if (_hookDepth == 0) {
-                    std::erase_if(list, [](const Hook& h) { return h.Removed; });
+                    std::erase_if(list, [](const auto& h) { return h->Removed; });
                 } else {
                     _hooksRemoved = true;
                 }
@@ -168,23 +175,32 @@ void World::RemoveHook(HookId id) {
 }
 
 void World::RunHooks(FramePhase phase) {
-    auto& list = _hooks[static_cast<int>(phase)];
+    const auto& list = _hooks[static_cast<int>(phase)];
+    if (list.empty()) {
+        return; // nothing to run, and nothing added or removed since the last sweep (that needs a hook running)
+    }
     ++_hookDepth;
+    // By index and re-reading the size: a hook may append to this very list (that one runs in this pass too).
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].Removed) {
-            list[i].Call();
+        Hook& hook = *list[i];
+        if (!hook.Removed) {
+            hook.Call();
         }
     }
     if (--_hookDepth == 0 && (_hooksRemoved || _hooksNeedSort)) {
-        for (auto& l : _hooks) {
-            std::erase_if(l, [](const Hook& h) { return h.Removed; });
-            if (_hooksNeedSort) {
-                std::stable_sort(l.begin(), l.end(), [](const Hook& x, const Hook& y) { return x.Order < y.Order; });
-            }
-        }
-        _hooksNeedSort = false;
-        _hooksRemoved = false;
+        SweepHooks();
     }
+}
+
+void World::SweepHooks() {
+    for (auto& l : _hooks) {
+        std::erase_if(l, [](const auto& h) { return h->Removed; });
+        if (_hooksNeedSort) {
+            SortHooks(l);
+        }
+    }
+    _hooksNeedSort = false;
+    _hooksRemoved = false;
 }
 
 void World::ObjectChangedScene(GameObject& object) {
@@ -266,9 +282,8 @@ void World::Unlist(Component& component, uint8_t lists) {
         }
         at->Item = nullptr;
         ++tickers.Holes;
-        if (_walkDepth == 0 && tickers.Holes > 16 && tickers.Holes * 2 > items.size()) {
-            std::erase_if(items, [](const Scene::Ticker& t) { return t.Item == nullptr; });
-            tickers.Holes = 0;
+        if (_walkDepth == 0) {
+            tickers.CloseHolesIfMany();
         }
     });
     component._listedHooks &= static_cast<uint8_t>(~lists);
@@ -317,7 +332,9 @@ void World::SyncTickers() {
 
 template <typename Call>
 void World::ForEachActiveComponent(HookList list, Call&& call) {
-    SyncTickers();
+    if (!_tickerChanges.empty()) {
+        SyncTickers();
+    }
     const uint8_t hookBit = HOOK_LIST_UNUSED_BIT[list];
     ++_walkDepth;
     const Walk outer = _walk;
@@ -326,16 +343,29 @@ void World::ForEachActiveComponent(HookList list, Call&& call) {
     const size_t sceneCount = _scenes.size();
     for (size_t s = 0; s < sceneCount; ++s) {
         Scene& scene = *_scenes[s];
-        const std::vector<Scene::Ticker>& items = scene._tickers[list].Items;
-        _walk = {&scene, list, 0, items.size()};
-        for (; _walk.Index < _walk.Count; ++_walk.Index) {
-            Component* component = items[_walk.Index].Item;
+        Scene::TickerList& tickers = scene._tickers[list];
+        if (tickers.Items.empty()) {
+            continue;
+        }
+        if (_walkDepth == 1) {
+            tickers.CloseHolesIfMany(); // what left during walks, when nothing else left after
+        }
+        const std::vector<Scene::Ticker>& items = tickers.Items;
+        size_t count = items.size();
+        _walk = {&scene, list, 0, count};
+        // The place walked is kept here and handed to _walk only around a call, the one time List can move it:
+        // holes left by disabled components then cost a load and a test each.
+        for (size_t i = 0; i < count; ++i) {
+            Component* component = items[i].Item;
             // Listed means active and enabled: what is disabled or marked for destroying leaves at once.
             if (component && (component->_unusedHooks & hookBit) == 0 && component->_enableInvoked) {
+                _walk.Index = i;
                 call(*component);
                 if ((component->_unusedHooks & hookBit) != 0) {
                     NoteTickers(*component); // not overridden after all: leaves this list at the next walk
                 }
+                i = _walk.Index;
+                count = _walk.Count;
             }
         }
     }
@@ -370,7 +400,9 @@ void World::Step(float realSeconds) {
     t._deltaTime = std::min(realSeconds, t._maximumDeltaTime) * t._timeScale;
     t._totalTime += t._deltaTime;
 
-    RunStarts();
+    if (!_pendingStart.empty()) {
+        RunStarts();
+    }
 
     // 1. Fixed steps owed.
     t._fixedAccumulator = std::min(t._fixedAccumulator + t._deltaTime, static_cast<double>(t._maximumDeltaTime));
@@ -388,7 +420,9 @@ void World::Step(float realSeconds) {
     RunHooks(FramePhase::Input);
 
     // 3. Start, then Update.
-    RunStarts();
+    if (!_pendingStart.empty()) {
+        RunStarts();
+    }
     ForEachActiveComponent(UPDATE_LIST, [](Component& c) { c.Update(); });
 
     // 4.-5. Routines, animators, tweens.
@@ -402,7 +436,9 @@ void World::Step(float realSeconds) {
 
     // 7. End of frame, destroys, write-behind.
     RunHooks(FramePhase::EndOfFrame);
-    FlushDestroys();
+    if (!_pendingDestroy.empty() || !_pendingComponentDestroy.empty() || !_pendingSceneUnload.empty()) {
+        FlushDestroys();
+    }
     RunHooks(FramePhase::FrameEnd);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +129,7 @@ private:
     };
 
     void RunHooks(FramePhase phase);
+    void SweepHooks(); // drops removed hooks and sorts added ones once no hook runs
     void RunFixedStep();
     // The per-frame lists of each scene: components that may want FixedUpdate, Update or LateUpdate.
     enum HookList : uint8_t { FIXED_UPDATE_LIST, UPDATE_LIST, LATE_UPDATE_LIST, HOOK_LIST_COUNT };
@@ -194,7 +194,9 @@ private:
     std::vector<Handle<GameObject>> _pendingDestroy;
     std::vector<Handle<Component>> _pendingComponentDestroy;
     std::vector<Scene*> _pendingSceneUnload;
-    std::deque<Hook> _hooks[8]; // a deque, so a hook added while its phase runs leaves the running one in place
+    // Each phase's hooks in running order. Boxed, so a hook added while its phase runs leaves the running one (and
+    // its callable) in place; the pass walks the list by index and picks up what was appended behind it.
+    std::vector<std::unique_ptr<Hook>> _hooks[8];
     bool _hooksNeedSort = false;
     bool _hooksRemoved = false; // a hook was removed while hooks ran; the lists are swept when the outermost ends
     int _hookDepth = 0;
