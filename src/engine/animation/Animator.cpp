@@ -174,7 +174,7 @@ bool Animator::Advance(float seconds) {
         const double rate = CurrentRate(state);
         const bool eventAhead = _nextEvent < events.size() && (looping || _nextCycle == 0);
         const double target = eventAhead ? static_cast<double>(_nextCycle) + events[_nextEvent].NormalizedTime : end;
-        const double needed = target <= _time ? 0 : (rate > 0 ? (target - _time) / rate : NEVER);
+        const double needed = SecondsTo(target, _time, rate);
         if (needed > remaining) {
             _time = std::min(end, _time + remaining * rate);
             if (_settledAt == _inputs) {

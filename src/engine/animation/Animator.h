@@ -94,19 +94,15 @@ private:
     // the clip time on exactly as Advance would and returns true. Otherwise changes nothing and returns false, and
     // Advance plays the frame. remaining is the frame's time as Advance clamps it.
     bool PlayOn(double remaining) {
-        if (_quietAt != _inputs) {
+        if (_quietAt != _inputs || !(SecondsTo(_quietTarget, _time, _rate) > remaining)) {
             return false;
-        }
-        // A looping state without events stops nowhere: the time needed is endless (unless the clip time itself ran
-        // out to infinity), so the division below would only say so again.
-        if (_quietTarget != NEVER || !(_time < NEVER)) {
-            const double needed = _quietTarget <= _time ? 0 : (_rate > 0 ? (_quietTarget - _time) / _rate : NEVER);
-            if (!(needed > remaining)) {
-                return false;
-            }
         }
         _time = std::min(_quietEnd, _time + remaining * _rate);
         return true;
+    }
+    // Seconds of play from clip time `time` to `target` at `rate` cycles a second: never, at a rate of 0.
+    static double SecondsTo(double target, double time, double rate) {
+        return target <= time ? 0 : (rate > 0 ? (target - time) / rate : NEVER);
     }
     static double PlayableSeconds(float seconds) { return seconds > 0 && std::isfinite(seconds) ? seconds : 0; }
     static constexpr double NEVER = std::numeric_limits<double>::infinity();

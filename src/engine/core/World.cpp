@@ -400,9 +400,7 @@ void World::Step(float realSeconds) {
     t._deltaTime = std::min(realSeconds, t._maximumDeltaTime) * t._timeScale;
     t._totalTime += t._deltaTime;
 
-    if (!_pendingStart.empty()) {
-        RunStarts();
-    }
+    RunStarts();
 
     // 1. Fixed steps owed.
     t._fixedAccumulator = std::min(t._fixedAccumulator + t._deltaTime, static_cast<double>(t._maximumDeltaTime));
@@ -420,9 +418,7 @@ void World::Step(float realSeconds) {
     RunHooks(FramePhase::Input);
 
     // 3. Start, then Update.
-    if (!_pendingStart.empty()) {
-        RunStarts();
-    }
+    RunStarts();
     ForEachActiveComponent(UPDATE_LIST, [](Component& c) { c.Update(); });
 
     // 4.-5. Routines, animators, tweens.
@@ -436,9 +432,7 @@ void World::Step(float realSeconds) {
 
     // 7. End of frame, destroys, write-behind.
     RunHooks(FramePhase::EndOfFrame);
-    if (!_pendingDestroy.empty() || !_pendingComponentDestroy.empty() || !_pendingSceneUnload.empty()) {
-        FlushDestroys();
-    }
+    FlushDestroys();
     RunHooks(FramePhase::FrameEnd);
 }
 

@@ -252,7 +252,7 @@ void Physics::TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook, size_
 }
 
 template <typename Hook>
-bool Physics::TellStayListeners(Collider& collider, Hook&& hook) {
+void Physics::TellStayListeners(Collider& collider, Hook&& hook) {
     constexpr uint8_t UNUSED = Component::UNUSED_TRIGGER_STAY;
     GameObject& go = collider.GetGameObject();
     const uint64_t changes = go.ComponentChanges();
@@ -269,7 +269,6 @@ bool Physics::TellStayListeners(Collider& collider, Hook&& hook) {
     }
     // Skipped components have their unused mark (which is never taken back), so the calls are those of the walk over
     // every component while the list stands.
-    bool told = false;
     for (size_t k = 0; k < collider._stayListeners.size(); ++k) {
         const size_t i = collider._stayListeners[k];
         Component& c = *components[i];
@@ -277,17 +276,15 @@ bool Physics::TellStayListeners(Collider& collider, Hook&& hook) {
             continue;
         }
         hook(c);
-        told = true;
         if (go.ComponentChanges() != changes) {
             // A hook added or took away components: the rest are asked as the list now stands, from the next place.
             TellComponents(go, UNUSED, hook, i + 1);
-            return true;
+            return;
         }
         if ((c._unusedHooks & UNUSED) != 0) {
             collider._stayListenersKnown = false; // it only had the default: left out from the next step on
         }
     }
-    return told;
 }
 
 namespace {
@@ -556,23 +553,16 @@ void Physics::RunTriggerContacts() {
         if (!a || !b) {
             continue;
         }
-        // a and b as read while no hook ran since: the handles would give them again.
-        bool fresh = true;
-        auto reread = [&] {
-            fresh = fresh || ((a = contact.Trigger.Get()) && (b = contact.Other.Get()));
-            return fresh;
-        };
         if (entered) {
-            fresh = false;
             TellComponents(a->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*b); });
             if ((b = contact.Other.Get()) && (a = contact.Trigger.Get())) {
                 TellComponents(b->GetGameObject(), 0, [&](Component& c) { c.OnTriggerEnter(*a); });
             }
         }
-        if (reread()) {
-            fresh = !TellStayListeners(*a, [&](Component& c) { c.OnTriggerStay(*b); });
+        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
+            TellStayListeners(*a, [&](Component& c) { c.OnTriggerStay(*b); });
         }
-        if (reread()) {
+        if ((a = contact.Trigger.Get()) && (b = contact.Other.Get())) {
             TellStayListeners(*b, [&](Component& c) { c.OnTriggerStay(*a); });
         }
     }

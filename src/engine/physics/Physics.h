@@ -152,9 +152,9 @@ private:
     template <typename Hook>
     static void TellComponents(GameObject& go, uint8_t skipBit, Hook&& hook, size_t first = 0);
     // TellComponents(collider's object, UNUSED_TRIGGER_STAY, hook), asking only the components on the collider's list
-    // of stay listeners. Whether it called the hook at all.
+    // of stay listeners.
     template <typename Hook>
-    static bool TellStayListeners(Collider& collider, Hook&& hook);
+    static void TellStayListeners(Collider& collider, Hook&& hook);
     // Every touching (trigger, other) pair of this step, sorted by key.
     void CollectTouching(std::vector<Contact>& now);
     // Working memory of RebuildPairs, kept between rebuilds.

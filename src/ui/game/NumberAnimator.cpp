@@ -32,13 +32,11 @@ std::string NumberAnimator::FormattedText(const mpz_class& number) const {
 }
 
 void NumberAnimator::SetCurrent(const mpz_class& current, bool) {
-    _step.Known = false;
     _current = current;
     Show(FormattedText(current));
 }
 
 void NumberAnimator::SetCurrent(const mpz_class& to) {
-    _step.Known = false;
     _current = to;
     Show(HelperExtensions::FormatNumber3(to));
 }
@@ -58,17 +56,8 @@ void NumberAnimator::UpdateValue(const mpz_class& to, float duration, bool) {
 }
 
 void NumberAnimator::ShowStep(float value) {
-    const double number = static_cast<double>(std::trunc(value));
-    const std::string& separator = HelperExtensions::DecimalSeparator();
-    if (!_step.Known || _step.Number != number || _step.Separator != separator) {
-        _current = number; // set in place: a whole number below 2^31 is exact
-        _step.Number = number;
-        _step.Separator = separator;
-        _step.Text = FormattedText(_current);
-        _step.Known = true;
-    }
-    // Known: Current still holds number, since every other write of it drops the kept text.
-    Show(_step.Text);
+    _current = static_cast<double>(std::trunc(value)); // a whole double: exact
+    Show(FormattedText(_current));
 }
 
 } // namespace Game::UI

@@ -47,20 +47,10 @@ private:
     // One step of a count: the value truncated to a whole number, shown through the format.
     void ShowStep(float value);
 
-    // The text the count showed last, for the whole number and decimal separator it was made from: a step that
-    // lands on the same number shows it again without formatting anew. Dropped by every other write of Current.
-    struct StepText {
-        double Number = 0;
-        std::string Separator;
-        std::string Text;
-        bool Known = false;
-    };
-
     Engine::Handle<Engine::UI::Text> tmpText;
     std::string format;
     mpz_class _current;
     Engine::Tween _count;
-    StepText _step;
 };
 
 } // namespace Game::UI

@@ -1,5 +1,5 @@
-// A count shows the text it made for a whole number again while the count stays on that number; these cases check
-// that every write of the number or the label from elsewhere, and a new decimal separator, are seen at the next step.
+// Each step of a count shows its whole number through the format; these cases check that every write of the number
+// or the label from elsewhere, and a new decimal separator, are seen at the next step.
 #include <gtest/gtest.h>
 
 #include <string>
